@@ -1,0 +1,5 @@
+#include "app/settings.h"
+
+runSettings_t runSettings;
+
+void resetRunSettings() { runSettings = runSettings_t{}; }

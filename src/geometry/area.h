@@ -1,0 +1,34 @@
+// The output records of the geometry: sets of brushes that share two cap
+// planes and their cap textures, and the list the conversion fills.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/primitives.h"
+
+struct face_t {
+    int32_t tile = 0;  // negative = the caulk texture
+    double xScale = 0;
+    double yScale = 0;
+    double rotation = 0;
+    double xOffset = 0;
+    double yOffset = 0;
+};
+
+struct area_t {
+    std::vector<shape_t> shapes;
+    int32_t sector = 0;
+    int32_t shapeCount = 0;
+    face_t faceA;
+    face_t faceB;
+    plane_t planeA;
+    plane_t planeB;
+};
+
+struct areaList_t {
+    std::vector<area_t> items;
+    int32_t count = 0;
+};
+
+void clearAreaList(areaList_t& list);

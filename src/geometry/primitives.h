@@ -1,0 +1,62 @@
+// Points, shapes, lines, boxes and planes, and the small operations on them
+// and on the sectors of the map that floors, ceilings and walls rest on.
+// Coordinates are Build units as stored; nothing here scales or mirrors.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "mapin/map.h"
+
+struct point_t {
+    double x = 0;
+    double y = 0;
+    int16_t edgeTile = 0;  // tile of the edge leaving this point; -1 = none
+};
+
+// A closed polygon: edge i runs from point i to point (i + 1) mod count.
+struct shape_t {
+    std::vector<point_t> points;
+    int32_t count = 0;
+};
+
+struct xy_t {
+    double x = 0;
+    double y = 0;
+};
+
+struct line_t {
+    xy_t p1, p2;
+    double ux = 0, uy = 0;  // unit direction
+    double dx = 0, dy = 0;  // p2 - p1
+    double length = 0;
+    double a = 0, b = 0, c = 0;  // a·x + b·y + c = 0
+};
+
+struct box_t {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+struct vertex_t {
+    double x = 0, y = 0, z = 0;
+};
+
+struct plane_t {
+    vertex_t pointA, pointB, pointC;
+};
+
+line_t makeLine(xy_t p1, xy_t p2);
+bool intersectSegments(const line_t& a, const line_t& b, xy_t* crossing);
+double angleAt(xy_t a, xy_t b, xy_t c, int wrap);
+double angleBetween(const line_t& l1, const line_t& l2, int wrap);
+box_t shapeBounds(const shape_t& shape);
+void resizeShape(shape_t& shape, int32_t count);
+void clearShape(shape_t& shape);
+bool cleanShape(shape_t* shape);
+box_t sectorBounds(const map_t& map, int32_t sector);
+line_t slopeLine(const map_t& map, int32_t sector);
+int32_t slopeZ(const line_t& line, int32_t z, int16_t slope, xy_t point);
+void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* ceilMax,
+                  int32_t* floorMin, int32_t* floorMax);
+
+inline xy_t toXY(const point_t& p) { return {p.x, p.y}; }

@@ -1,0 +1,110 @@
+// The loaded level: a small header and the sector, wall and sprite records in
+// the Build version 7 layout, whatever format the file came in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#pragma pack(push, 1)
+struct sector_t {
+    int16_t firstWall;
+    int16_t wallCount;
+    int32_t ceilingZ;
+    int32_t floorZ;
+    int16_t ceilingStat;
+    int16_t floorStat;
+    int16_t ceilingTile;
+    int16_t ceilingSlope;
+    int8_t ceilingShade;
+    int8_t ceilingPalette;
+    int8_t ceilingPanX;
+    int8_t ceilingPanY;
+    int16_t floorTile;
+    int16_t floorSlope;
+    int8_t floorShade;
+    int8_t floorPalette;
+    int8_t floorPanX;
+    int8_t floorPanY;
+    int8_t visibility;
+    uint8_t filler;
+    int16_t loTag;
+    int16_t hiTag;
+    int16_t extra;
+};
+
+struct wall_t {
+    int32_t x;
+    int32_t y;
+    int16_t nextPoint;
+    int16_t nextWall;
+    int16_t nextSector;
+    int16_t wallStat;
+    int16_t tile;
+    int16_t overTile;
+    int8_t shade;
+    int8_t palette;
+    int8_t repeatX;
+    int8_t repeatY;
+    int8_t panX;
+    int8_t panY;
+    int16_t loTag;
+    int16_t hiTag;
+    int16_t extra;
+};
+
+struct sprite_t {
+    int32_t x;
+    int32_t y;
+    int32_t z;
+    int16_t spriteStat;
+    int16_t tile;
+    int8_t shade;
+    int8_t palette;
+    int8_t clipDist;
+    uint8_t filler;
+    uint8_t repeatX;
+    uint8_t repeatY;
+    int8_t offsetX;
+    int8_t offsetY;
+    int16_t sectorIndex;
+    int16_t status;
+    int16_t angle;
+    int16_t owner;
+    int16_t velX;
+    int16_t velY;
+    int16_t velZ;
+    int16_t loTag;
+    int16_t hiTag;
+    int16_t extra;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(sector_t) == 40);
+static_assert(sizeof(wall_t) == 32);
+static_assert(sizeof(sprite_t) == 44);
+
+struct map_t {
+    int32_t mapVersion = 0;  // 3 to 7, or the Blood version word (0x0700 ...)
+    int32_t startX = 0, startY = 0, startZ = 0;
+    int16_t startAngle = 0;
+    int16_t startSector = 0;
+    int16_t numSectors = 0;
+    int16_t numWalls = 0;
+    int16_t numSprites = 0;
+    std::vector<sector_t> sectors;
+    std::vector<wall_t> walls;
+    std::vector<sprite_t> sprites;
+};
+
+// Results of loadMap and the readers.
+enum : int32_t {
+    mapLoaded = 0,
+    mapCorrupted = 1,
+    mapNotFound = 2,
+    mapUnsupported = 4,
+};
+
+// Loads a map from disk or from the -Group container and reports the outcome.
+int32_t loadMap(map_t& map, const std::string& name);
+void clearMap(map_t& map);

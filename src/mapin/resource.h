@@ -1,0 +1,14 @@
+// Finding an input file on disk or inside the -Group container (GRP, ".dat"
+// or RFF), and the byte scrambling of the RFF format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/memstream.h"
+
+// True when the stream now holds the named file, positioned at 0.
+bool loadResource(memStream_t& stream, const std::string& name);
+
+// Un-scrambles (and scrambles) the first `count` bytes of a buffer in place.
+void xorDecode(uint8_t* buffer, uint32_t size, int32_t seed, int32_t count, int32_t divisor);

@@ -1,0 +1,50 @@
+// The text console: output with colours and a known column, and key input.
+// On a terminal colours are ANSI sequences; piped output never carries an
+// escape byte, and cursor moves become padding with spaces.
+#pragma once
+
+#include <string>
+
+// Colours of the standard 16-colour text palette used by the program.
+enum : int {
+    colorGrey = 7,
+    colorDarkGrey = 8,
+    colorWhite = 15,
+};
+
+bool consoleOutputIsTerminal();
+bool consoleInputIsTerminal();
+
+// Columns of the terminal, or 80 when stdout is not a terminal.
+int consoleWidth();
+
+void consoleSetColor(int color);
+
+// Prints text without ending the line.
+void consolePrint(const std::string& text);
+// Prints text and ends the line.
+void consolePrintLine(const std::string& text);
+
+// The 1-based column at which the next character will be printed.
+int consoleColumn();
+// Moves to a 1-based column of the current line, or of the next line when the
+// cursor is already past it.
+void consoleMoveToColumn(int column);
+
+// A horizontal rule across the whole console width.
+void consolePrintRule(bool endLine);
+
+// Waits for one key press on a terminal; returns at once otherwise.
+void consoleWaitKey();
+
+// Reads one answer character for a prompt: on a terminal one key in raw mode
+// without echo, whole escape sequences of special keys skipped; otherwise the
+// next character of stdin. -1 when no more input can come.
+int consoleReadKey();
+
+// Notes and restores the cursor position around a prompt (terminal only).
+void consoleSaveCursor();
+void consoleRestoreCursor();
+
+// Flushes pending console output.
+void consoleFlush();

@@ -1,0 +1,61 @@
+// File-system access of the program. Everything above the platform layer
+// reads, finds and writes files through these calls only.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The path of an existing regular file to read for `name`: the name as given
+// when it exists, otherwise the first match found component by component
+// ignoring case (users' data comes in mixed case). Empty when nothing matches.
+std::string findFileForReading(const std::string& name);
+
+// Reads a whole file found by findFileForReading. False when the file cannot
+// be found or opened; `bytes` then stays empty.
+bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes);
+
+// A plain file: a regular file that carries at least one write permission
+// bit. Folders and read-only files are not plain files.
+bool isPlainFile(const std::string& path);
+
+bool isFolder(const std::string& path);
+
+// Creates one folder. False when it could not be created.
+bool makeFolder(const std::string& path);
+
+// Appends bytes to a file, creating it when absent. `existed` tells whether
+// the file was there before. False when the file could not be opened.
+bool appendToFile(const std::string& path, const std::string& bytes, bool& existed);
+
+// Writing a file that replaces its destination only once it is complete:
+// the bytes go into a temporary file beside the destination, which is renamed
+// over it by commitReplace after everything was written and flushed. A
+// destination that exists but is not a plain file is never replaced.
+struct replaceFile_t {
+    std::FILE* file = nullptr;
+    std::string destination;
+    std::string temporary;
+    bool failed = false;
+    std::string reason;  // the system's reason for the first failure
+};
+
+// Opens the temporary file. False, with `reason` set, when the destination
+// cannot be replaced or the temporary file cannot be created.
+bool openReplace(replaceFile_t& out, const std::string& destination);
+void writeReplace(replaceFile_t& out, const void* bytes, size_t count);
+void writeReplace(replaceFile_t& out, const std::string& text);
+// Moves the write position (the WAD writer patches its header at the end).
+void seekReplace(replaceFile_t& out, long offset);
+long tellReplace(const replaceFile_t& out);
+// Flushes, closes and renames the temporary file over the destination. On
+// any failure the temporary file is removed and `reason` is set.
+bool commitReplace(replaceFile_t& out);
+// Closes and removes the temporary file; the destination is untouched.
+void abandonReplace(replaceFile_t& out);
+
+// Writes a whole file through the replace helper. False, with `reason`, on
+// failure.
+bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count,
+                        std::string& reason);
