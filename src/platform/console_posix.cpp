@@ -1,14 +1,18 @@
 #include "platform/console.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace {
 
 int currentColumn = 1;  // 1-based column of the next character printed
+int savedColumn = 1;    // the column noted by consoleSaveCursor
 
 const char* sgrFor(int color) {
     switch (color) {
@@ -29,6 +33,111 @@ void track(const std::string& text) {
         else if ((c & 0xC0) != 0x80)
             ++currentColumn;
     }
+}
+
+// ---- raw terminal input ----------------------------------------------------
+
+// The terminal state to put back; read by the signal handler, hence plain
+// globals of signal-safe types.
+termios savedTerminal;
+volatile sig_atomic_t terminalIsRaw = 0;
+
+const int restoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction previousActions[sizeof restoredSignals / sizeof restoredSignals[0]];
+
+void restoreTerminal() {
+    if (terminalIsRaw) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+        terminalIsRaw = 0;
+    }
+}
+
+// An interrupt while the terminal is raw: put the terminal back, then let the
+// signal do what it would have done.
+void onSignal(int signal) {
+    restoreTerminal();
+    for (size_t i = 0; i < sizeof restoredSignals / sizeof restoredSignals[0]; ++i)
+        if (restoredSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
+    ::raise(signal);
+}
+
+// Raw mode without echo for as long as it lives. Signals keep working (Ctrl+C
+// still interrupts), and every way out puts the terminal state back.
+class rawTerminal_t {
+public:
+    explicit rawTerminal_t(bool wanted) {
+        if (!wanted || ::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < sizeof restoredSignals / sizeof restoredSignals[0]; ++i)
+            ::sigaction(restoredSignals[i], &action, &previousActions[i]);
+        termios raw = savedTerminal;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        terminalIsRaw = 1;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        active_ = true;
+    }
+    ~rawTerminal_t() {
+        if (!active_) return;
+        restoreTerminal();
+        for (size_t i = 0; i < sizeof restoredSignals / sizeof restoredSignals[0]; ++i)
+            ::sigaction(restoredSignals[i], &previousActions[i], nullptr);
+    }
+    rawTerminal_t(const rawTerminal_t&) = delete;
+    rawTerminal_t& operator=(const rawTerminal_t&) = delete;
+
+private:
+    bool active_ = false;
+};
+
+// One byte of stdin, read unbuffered so that nothing beyond it is consumed.
+// -1 at the end of input or on an error. With `waitMs` >= 0 (a terminal,
+// inside an escape sequence) -1 also when no byte follows within that time.
+int readByte(int waitMs) {
+    if (waitMs >= 0) {
+        pollfd entry{STDIN_FILENO, POLLIN, 0};
+        int ready;
+        do ready = ::poll(&entry, 1, waitMs);
+        while (ready < 0 && errno == EINTR);
+        if (ready <= 0) return -1;
+    }
+    unsigned char byte;
+    ssize_t got;
+    do got = ::read(STDIN_FILENO, &byte, 1);
+    while (got < 0 && errno == EINTR);
+    return got == 1 ? byte : -1;
+}
+
+// Consumes the rest of a sequence that began with ESC: a CSI sequence
+// (ESC [ parameters final), an SS3 sequence (ESC O x), the Linux console's
+// function keys (ESC [ [ x) or an Alt combination (ESC x). On a terminal a
+// lone Escape key is told apart by the pause after it.
+void skipEscapeSequence(int waitMs) {
+    int next = readByte(waitMs);
+    if (next == 'O') {
+        readByte(waitMs);
+        return;
+    }
+    if (next != '[') return;
+    next = readByte(waitMs);
+    if (next == '[') {
+        readByte(waitMs);
+        return;
+    }
+    // Parameter and intermediate bytes (0x20 to 0x3F) until the final byte.
+    while (next >= 0x20 && next <= 0x3F) next = readByte(waitMs);
+}
+
+// The next key; special keys come back as `specialKey`, once, whole.
+constexpr int specialKey = -2;
+int readKeyOrSpecial(bool terminal) {
+    int byte = readByte(-1);
+    if (byte != 0x1B) return byte;
+    skipEscapeSequence(terminal ? 50 : -1);
+    return specialKey;
 }
 
 }  // namespace
@@ -76,29 +185,26 @@ void consoleFlush() { std::fflush(stdout); }
 void consoleWaitKey() {
     consoleFlush();
     if (!consoleInputIsTerminal()) return;
-    termios saved;
-    if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
-    termios raw = saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    unsigned char key;
-    ssize_t got = ::read(STDIN_FILENO, &key, 1);
-    (void)got;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    rawTerminal_t raw(true);
+    readKeyOrSpecial(true);
 }
 
 int consoleReadKey() {
     consoleFlush();
-    unsigned char key;
-    return ::read(STDIN_FILENO, &key, 1) == 1 ? key : -1;
+    bool terminal = consoleInputIsTerminal();
+    rawTerminal_t raw(terminal);
+    int key;
+    do key = readKeyOrSpecial(terminal);
+    while (key == specialKey);
+    return key;
 }
 
 void consoleSaveCursor() {
+    savedColumn = currentColumn;
     if (consoleOutputIsTerminal()) writeRaw("\x1b" "7");
 }
 
 void consoleRestoreCursor() {
+    currentColumn = savedColumn;
     if (consoleOutputIsTerminal()) writeRaw("\x1b" "8");
 }

@@ -1,0 +1,138 @@
+#include "app/prompts.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/tempdir.h"
+
+namespace {
+
+// Makes `text` the process's stdin for the lifetime of the object.
+class stdinFrom {
+public:
+    explicit stdinFrom(const std::string& text) {
+        writeText("stdin.txt", text);
+        saved_ = ::dup(STDIN_FILENO);
+        int fd = ::open("stdin.txt", O_RDONLY);
+        ::dup2(fd, STDIN_FILENO);
+        ::close(fd);
+    }
+    ~stdinFrom() {
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
+struct choiceCase_t {
+    std::string input;
+    int32_t answer;
+};
+
+TEST(AskChoice, TakesTheFirstListedKeyIgnoringCaseAndSpecialKeys) {
+    const choiceCase_t cases[] = {
+        {"y", 1},
+        {"N", 2},
+        {"a", 3},
+        {"A", 3},
+        {"xqn", 2},            // unlisted keys are ignored
+        {"\x1b[Ay", 1},        // up arrow: its final "A" is not Always
+        {"\x1b[1;5Dn", 2},     // Ctrl+left arrow, with parameters
+        {"\x1bOAy", 1},        // up arrow in application mode
+        {"\x1b[[An", 2},       // Linux console F1
+        {"\x1b[15~a", 3},      // F5
+        {"\n\ry", 1},
+        {"", noAnswer},        // end of input
+        {"xz\x1b[A", noAnswer},
+    };
+    for (const choiceCase_t& c : cases) {
+        TempDir dir;
+        stdinFrom input(c.input);
+        testing::internal::CaptureStdout();
+        int32_t answer = askChoice("\"out.map\" already exists, replace", "Yes/No/Always");
+        std::string shown = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(answer, c.answer) << "input " << testing::PrintToString(c.input);
+        // Piped output: the prompt is not blanked but ends its line.
+        EXPECT_EQ(shown, "\"out.map\" already exists, replace? [Yes/No/Always]\n");
+    }
+}
+
+TEST(AskChoice, EmptyAnswersMeanYesNo) {
+    TempDir dir;
+    {
+        stdinFrom input("ay");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(askChoice("Go on", ""), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Go on? [Yes/No]\n");
+    }
+    {
+        stdinFrom input("n");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(askChoice("Go on", "Yes/No/"), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Go on? [Yes/No]\n");
+    }
+}
+
+TEST(AskChoice, ReadsOnlyOneAnswerPerQuestion) {
+    TempDir dir;
+    stdinFrom input("yna");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(askChoice("1", ""), 1);
+    EXPECT_EQ(askChoice("2", ""), 2);
+    EXPECT_EQ(askChoice("3", "Yes/No/Always"), 3);
+    EXPECT_EQ(askChoice("4", ""), noAnswer);
+    testing::internal::GetCapturedStdout();
+}
+
+struct overwriteCase_t {
+    std::string input;
+    int32_t flagsBefore;
+    bool allowed;
+    int32_t flagsAfter;
+    bool asked;
+};
+
+TEST(ConfirmOverwrite, AsksAboutAnExistingPlainFileAndDeletesNothing) {
+    const overwriteCase_t cases[] = {
+        {"y", 0, true, 0, true},
+        {"Y", 1, true, 1, true},
+        {"n", 0, false, 0, true},
+        {"a", 0, true, 32, true},
+        {"", 0, false, 0, true},     // end of input refuses
+        {"n", 32, true, 32, false},  // -Replace or an earlier Always
+    };
+    for (const overwriteCase_t& c : cases) {
+        TempDir dir;
+        writeText("out.map", "old");
+        stdinFrom input(c.input);
+        int32_t flags = c.flagsBefore;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(confirmOverwrite("out.map", &flags, 32), c.allowed) << c.input;
+        std::string shown = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(flags, c.flagsAfter) << c.input;
+        EXPECT_EQ(shown.empty(), !c.asked) << c.input;
+        EXPECT_EQ(readText("out.map"), "old");
+    }
+}
+
+TEST(ConfirmOverwrite, AbsentFoldersAndReadOnlyFilesNeedNoQuestion) {
+    TempDir dir;
+    mkdir("folder.map", 0755);
+    writeText("locked.map", "old");
+    chmod("locked.map", 0444);
+    stdinFrom input("nnn");
+    int32_t flags = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(confirmOverwrite("missing.map", &flags, 32));
+    EXPECT_TRUE(confirmOverwrite("folder.map", &flags, 32));
+    EXPECT_TRUE(confirmOverwrite("locked.map", &flags, 32));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(readText("locked.map"), "old");
+}
+
+}  // namespace
