@@ -15,6 +15,7 @@ struct point_t {
 };
 
 // A closed polygon: edge i runs from point i to point (i + 1) mod count.
+// count always equals points.size(); resizeShape and clearShape keep it so.
 struct shape_t {
     std::vector<point_t> points;
     int32_t count = 0;
@@ -60,3 +61,11 @@ void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* c
                   int32_t* floorMin, int32_t* floorMax);
 
 inline xy_t toXY(const point_t& p) { return {p.x, p.y}; }
+
+// The sector and wall table sizes that are safe to index: the header counts
+// and the arrays of a damaged or hand-built map may disagree.
+int32_t mapSectorCount(const map_t& map);
+int32_t mapWallCount(const map_t& map);
+// True when the sector index is valid and its walls firstWall ..
+// firstWall + wallCount - 1, and wall firstWall itself, lie in the wall table.
+bool sectorWallsInMap(const map_t& map, int32_t sector);

@@ -1,0 +1,254 @@
+#include "geometry/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/numtext.h"
+
+namespace {
+
+const double degreesPerRadian = 57.29577951308232;
+const double minEdgeLength = 0.0001;
+const double straightTolerance = 0.1;  // degrees
+
+void growBox(box_t& box, double x, double y) {
+    if (x < box.minX) box.minX = x;
+    if (x > box.maxX) box.maxX = x;
+    if (y < box.minY) box.minY = y;
+    if (y > box.maxY) box.maxY = y;
+}
+
+xy_t wallPoint(const wall_t& wall) { return {double(wall.x), double(wall.y)}; }
+
+// The wall whose start point ends the sector's first wall; the first wall
+// itself when its link leaves the wall table, which makes the wall zero-length.
+int32_t firstWallEnd(const map_t& map, int32_t firstWall) {
+    int32_t next = map.walls[firstWall].nextPoint;
+    return next >= 0 && next < mapWallCount(map) ? next : firstWall;
+}
+
+// Heights of far-away points on steep slopes can leave the int32 range.
+int32_t clampToInt32(double value) {
+    const double low = std::numeric_limits<int32_t>::min();
+    const double high = std::numeric_limits<int32_t>::max();
+    if (std::isnan(value)) return 0;
+    return int32_t(std::clamp(value, low, high));
+}
+
+// True when corner r of the shape is a degenerate one: its leaving edge is
+// too short, or it lies on a straight run or at the tip of a spike.
+bool isDegenerateCorner(const std::vector<point_t>& points, int32_t count, int32_t r) {
+    const point_t& prev = points[(count + r - 1) % count];
+    const point_t& cur = points[r];
+    const point_t& next = points[(r + 1) % count];
+    double g = angleAt(toXY(prev), toXY(cur), toXY(next), 180);
+    double ex = next.x - cur.x;
+    double ey = next.y - cur.y;
+    double e = std::sqrt(ex * ex + ey * ey);
+    return e < minEdgeLength || g < straightTolerance || g > 180 - straightTolerance;
+}
+
+// Removes corner r; a removed edge's tile passes to the edge before it when
+// that one has none, except for the last point, which is simply dropped.
+void removeCorner(shape_t& shape, int32_t r) {
+    int32_t count = shape.count;
+    if (r != count - 1) {
+        int16_t tile = shape.points[r].edgeTile;
+        shape.points.erase(shape.points.begin() + r);
+        point_t& before = shape.points[(count + r - 2) % (count - 1)];
+        if (before.edgeTile == -1) before.edgeTile = tile;
+    } else {
+        shape.points.pop_back();
+    }
+    shape.count = count - 1;
+}
+
+}  // namespace
+
+int32_t mapSectorCount(const map_t& map) {
+    return std::max(0, std::min(int32_t(map.numSectors), int32_t(map.sectors.size())));
+}
+
+int32_t mapWallCount(const map_t& map) {
+    return std::max(0, std::min(int32_t(map.numWalls), int32_t(map.walls.size())));
+}
+
+bool sectorWallsInMap(const map_t& map, int32_t sector) {
+    if (sector < 0 || sector >= mapSectorCount(map)) return false;
+    const sector_t& s = map.sectors[sector];
+    int32_t last = int32_t(s.firstWall) + std::max(int32_t(s.wallCount), 1) - 1;
+    return s.firstWall >= 0 && last < mapWallCount(map);
+}
+
+line_t makeLine(xy_t p1, xy_t p2) {
+    line_t line;
+    line.p1 = p1;
+    line.p2 = p2;
+    line.dx = p2.x - p1.x;
+    line.dy = p2.y - p1.y;
+    line.length = std::sqrt(line.dx * line.dx + line.dy * line.dy);
+    // A zero-length line has no direction; 0 keeps NaN out of later sums.
+    if (line.length != 0) {
+        line.ux = line.dx / line.length;
+        line.uy = line.dy / line.length;
+    }
+    line.a = p1.y - p2.y;
+    line.b = p2.x - p1.x;
+    line.c = p1.x * p2.y - p1.y * p2.x;
+    return line;
+}
+
+bool intersectSegments(const line_t& a, const line_t& b, xy_t* crossing) {
+    auto same = [](xy_t p, xy_t q) { return p.x == q.x && p.y == q.y; };
+    if (same(a.p2, b.p1) || same(a.p2, b.p2) || same(a.p1, b.p1) || same(a.p1, b.p2)) {
+        return false;
+    }
+    double d = a.dx * b.dy - a.dy * b.dx;
+    if (d == 0) return false;
+    double s = (a.dx * (a.p1.y - b.p1.y) - a.dy * (a.p1.x - b.p1.x)) / d;
+    if (s < 0 || s > 1) return false;
+    double t = (b.dx * (a.p1.y - b.p1.y) - b.dy * (a.p1.x - b.p1.x)) / d;
+    if (t < 0 || t > 1) return false;
+    if (crossing) *crossing = {a.p1.x + t * a.dx, a.p1.y + t * a.dy};
+    return true;
+}
+
+double angleAt(xy_t a, xy_t b, xy_t c, int wrap) {
+    double r = (std::atan2(a.y - b.y, a.x - b.x) - std::atan2(c.y - b.y, c.x - b.x)) *
+               degreesPerRadian;
+    // Only a positive wrap can bring the value into [0, wrap).
+    if (wrap > 0) {
+        if (r >= wrap) {
+            while (r >= wrap) r -= wrap;
+        } else {
+            while (r < 0) r += wrap;
+        }
+    }
+    return r;
+}
+
+double angleBetween(const line_t& l1, const line_t& l2, int wrap) {
+    return angleAt(l1.p1, l1.p2, l2.p2, wrap);
+}
+
+box_t shapeBounds(const shape_t& shape) {
+    box_t box;
+    if (shape.count <= 0 || shape.points.empty()) return box;
+    box.minX = box.maxX = shape.points[0].x;
+    box.minY = box.maxY = shape.points[0].y;
+    for (size_t i = 1; i < shape.points.size(); ++i) growBox(box, shape.points[i].x, shape.points[i].y);
+    return box;
+}
+
+void resizeShape(shape_t& shape, int32_t count) {
+    if (count <= 0) {
+        clearShape(shape);
+        return;
+    }
+    shape.points.resize(size_t(count));
+    shape.count = count;
+}
+
+void clearShape(shape_t& shape) {
+    std::vector<point_t>().swap(shape.points);
+    shape.count = 0;
+}
+
+bool cleanShape(shape_t* shape) {
+    if (!shape) return false;
+    if (shape->count < 3) {
+        clearShape(*shape);
+        return false;
+    }
+    // Each removal restarts the scan at the first corner. Corners before the
+    // one in front of the gap keep their neighbours and were already found
+    // sound in this pass, so the scan resumes there with the same outcome;
+    // only removing the last point changes the first corner's neighbour.
+    int32_t r = 0;
+    while (r < shape->count && shape->count >= 3) {
+        if (!isDegenerateCorner(shape->points, shape->count, r)) {
+            ++r;
+            continue;
+        }
+        bool last = r == shape->count - 1;
+        removeCorner(*shape, r);
+        r = last ? 0 : std::max(0, r - 1);
+    }
+    if (shape->count < 3) {
+        clearShape(*shape);
+        return false;
+    }
+    int32_t lowest = 0;
+    for (int32_t i = 1; i < shape->count; ++i) {
+        if (shape->points[i].y < shape->points[lowest].y) lowest = i;
+    }
+    std::rotate(shape->points.begin(), shape->points.begin() + lowest, shape->points.end());
+    return true;
+}
+
+box_t sectorBounds(const map_t& map, int32_t sector) {
+    box_t box;
+    if (!sectorWallsInMap(map, sector)) return box;
+    const sector_t& s = map.sectors[sector];
+    xy_t first = wallPoint(map.walls[s.firstWall]);
+    box.minX = box.maxX = first.x;
+    box.minY = box.maxY = first.y;
+    for (int32_t w = s.firstWall + 1; w < s.firstWall + s.wallCount; ++w) {
+        xy_t p = wallPoint(map.walls[w]);
+        growBox(box, p.x, p.y);
+    }
+    return box;
+}
+
+line_t slopeLine(const map_t& map, int32_t sector) {
+    if (!sectorWallsInMap(map, sector)) return line_t{};
+    int32_t w1 = map.sectors[sector].firstWall;
+    int32_t w2 = firstWallEnd(map, w1);
+    return makeLine(wallPoint(map.walls[w2]), wallPoint(map.walls[w1]));
+}
+
+int32_t slopeZ(const line_t& line, int32_t z, int16_t slope, xy_t point) {
+    // A zero-length first wall gives no direction to slope along: flat.
+    if (slope == 0 || (line.a == 0 && line.b == 0)) return z;
+    double distance =
+        (line.a * point.x + line.b * point.y + line.c) / std::sqrt(line.a * line.a + line.b * line.b);
+    return clampToInt32(roundHalfEven(z - distance * (slope / 256.0)));
+}
+
+void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* ceilMax,
+                  int32_t* floorMin, int32_t* floorMax) {
+    if (sector < 0 || sector >= mapSectorCount(map)) return;
+    const sector_t& s = map.sectors[sector];
+    int32_t cMin = s.ceilingZ, cMax = s.ceilingZ;
+    int32_t fMin = s.floorZ, fMax = s.floorZ;
+    bool floorSloped = (s.floorStat & 2) != 0;
+    bool ceilingSloped = (s.ceilingStat & 2) != 0;
+    // A sector whose walls leave the table keeps its plain heights.
+    if ((floorSloped || ceilingSloped) && sectorWallsInMap(map, sector)) {
+        line_t line = slopeLine(map, sector);
+        for (int32_t w = s.firstWall; w < s.firstWall + s.wallCount; ++w) {
+            xy_t p = wallPoint(map.walls[w]);
+            if (floorSloped) {
+                int32_t h = slopeZ(line, s.floorZ, s.floorSlope, p);
+                if (h > fMax) {
+                    fMax = h;
+                } else if (h < fMin) {
+                    fMin = h;
+                }
+            }
+            if (ceilingSloped) {
+                int32_t h = slopeZ(line, s.ceilingZ, s.ceilingSlope, p);
+                if (h < cMin) {
+                    cMin = h;
+                } else if (h > cMax) {
+                    cMax = h;
+                }
+            }
+        }
+    }
+    if (ceilMin) *ceilMin = cMin;
+    if (ceilMax) *ceilMax = cMax;
+    if (floorMin) *floorMin = fMin;
+    if (floorMax) *floorMax = fMax;
+}
