@@ -1,0 +1,163 @@
+#include "mapout/quakemap.h"
+
+#include <cmath>
+
+#include "app/log.h"
+#include "base/numtext.h"
+#include "platform/files.h"
+
+namespace {
+
+// What tells the two output formats apart.
+struct mapFormat_t {
+    const char* name;
+    const char* faceSuffix;  // Quake II: content flags, surface flags, value
+    bool wadLine;
+};
+
+const mapFormat_t quake1Format = {"Quake I", "", true};
+const mapFormat_t quake2Format = {"Quake II", " 0 0 0", false};
+
+const char* const lineEnd = "\r\n";
+
+std::string textureName(int32_t tile, bool caulk) {
+    if (caulk) return runSettings.caulkTexture;
+    return runSettings.texFolder + std::to_string(tile);
+}
+
+std::string capLine(const plane_t& plane, const face_t& face, bool integerPlanes,
+                    const mapFormat_t& format) {
+    return "( " + formatXYZ(plane.pointA, integerPlanes) + " ) ( " +
+           formatXYZ(plane.pointB, integerPlanes) + " ) ( " +
+           formatXYZ(plane.pointC, integerPlanes) + " ) " + textureName(face.tile, face.tile < 0) +
+           " " + formatReal(face.xOffset) + " " + formatReal(face.yOffset) + " " +
+           formatReal(face.rotation) + " " + formatReal(face.xScale) + " " +
+           formatReal(face.yScale) + format.faceSuffix + lineEnd;
+}
+
+// One vertical side face per edge, in reverse edge order: the plane through
+// the edge from b to a, textured by the tile of the edge that leaves b.
+std::string sideLines(const shape_t& shape, int32_t n, bool integerPlanes,
+                      const mapFormat_t& format) {
+    std::string text;
+    for (int32_t k = 0; k < n; ++k) {
+        const point_t& a = shape.points[n - 1 - k];
+        const point_t& b = shape.points[(2 * n - k - 2) % n];
+        std::string from = formatXY(a, integerPlanes);
+        std::string to = formatXY(b, integerPlanes);
+        text += "( " + from + " 1 ) ( " + to + " 1 ) ( " + to + " 0 ) " +
+                textureName(b.edgeTile, b.edgeTile == -1) + " 0 0 0 1 1" + format.faceSuffix +
+                lineEnd;
+    }
+    return text;
+}
+
+// The whole file as text. Changes texFolder as the header is written.
+std::string mapText(const areaList_t& list, bool integerPlanes, const mapFormat_t& format) {
+    std::string text = std::string("// entity 0") + lineEnd + "{" + lineEnd +
+                       "\"classname\" \"worldspawn\"" + lineEnd;
+    if (format.wadLine) {
+        text += "\"wad\" \"" + runSettings.texFolder + ".wad\"" + lineEnd;
+        runSettings.texFolder.clear();
+    } else {
+        runSettings.texFolder += "/";
+    }
+    int32_t brushNumber = 0;
+    for (int32_t i = 0; i < list.count && i < static_cast<int32_t>(list.items.size()); ++i) {
+        const area_t& area = list.items[i];
+        int32_t shapeCount = std::min<int32_t>(area.shapeCount, area.shapes.size());
+        if (shapeCount <= 0) continue;
+        std::string caps = capLine(area.planeA, area.faceA, integerPlanes, format) +
+                           capLine(area.planeB, area.faceB, integerPlanes, format);
+        for (int32_t s = 0; s < shapeCount; ++s) {
+            const shape_t& shape = area.shapes[s];
+            int32_t n = std::min<int32_t>(shape.count, shape.points.size());
+            if (n <= 0) continue;
+            text += "// sector[" + std::to_string(area.sector) + "], brush[" +
+                    std::to_string(brushNumber) + "]" + lineEnd;
+            ++brushNumber;
+            text += std::string("{") + lineEnd + caps + sideLines(shape, n, integerPlanes, format) +
+                    "}" + lineEnd;
+        }
+    }
+    text += std::string("}") + lineEnd;
+    return text;
+}
+
+void scaleVertex(vertex_t& v, double fx, double fy, double fz) {
+    v.x = v.x * fx;
+    v.y = v.y * fy;
+    v.z = v.z * fz;
+}
+
+void scalePlane(plane_t& plane, double fx, double fy, double fz) {
+    scaleVertex(plane.pointA, fx, fy, fz);
+    scaleVertex(plane.pointB, fx, fy, fz);
+    scaleVertex(plane.pointC, fx, fy, fz);
+}
+
+void reportWriteFailure(const std::string& name, const std::string& reason) {
+    logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);
+}
+
+}  // namespace
+
+std::string formatCoord(double value, bool integerPlanes) {
+    if (integerPlanes) return formatReal(std::floor(value));
+    std::string text = formatReal(value);
+    size_t dot = text.find('.');
+    if (dot == std::string::npos) return text;
+    if (text.find("e-") != std::string::npos) return "0";
+    return text.substr(0, dot + 5);
+}
+
+std::string formatXY(const point_t& point, bool integerPlanes) {
+    return formatCoord(point.x, integerPlanes) + " " + formatCoord(point.y, integerPlanes);
+}
+
+std::string formatXYZ(const vertex_t& vertex, bool integerPlanes) {
+    return formatCoord(vertex.x, integerPlanes) + " " + formatCoord(vertex.y, integerPlanes) +
+           " " + formatCoord(vertex.z, integerPlanes);
+}
+
+void scaleAreas(areaList_t& list, const mapScale_t& scale) {
+    if (list.count <= 0) return;
+    double fx = scale.xy * 0.0625;
+    double fy = scale.xy * -0.0625;
+    double fz = scale.z * -0.00390625;
+    logMessage(" mapScale: " + formatReal(fx) + ", " + formatReal(fy) + ", " + formatReal(fz), 0);
+    for (area_t& area : list.items) {
+        scalePlane(area.planeA, fx, fy, fz);
+        scalePlane(area.planeB, fx, fy, fz);
+        for (shape_t& shape : area.shapes) {
+            for (point_t& point : shape.points) {
+                point.x = point.x * fx;
+                point.y = point.y * fy;
+            }
+        }
+    }
+}
+
+int32_t writeQuakeMap(const std::string& name, areaList_t& list, int32_t quake1,
+                      int32_t integerPlanes) {
+    logMessage("--- writeQuakeMap ---", 0);
+    const mapFormat_t& format = quake1 ? quake1Format : quake2Format;
+    logMessage(std::string("mapFormat: ") + format.name, 0);
+    scaleAreas(list, runSettings.mapScale);
+    if (list.count <= 0) {
+        logMessage("writeQuakeMap:: no area to write", 0);
+        return quakeMapNoArea;
+    }
+    std::string text = mapText(list, integerPlanes != 0, format);
+    replaceFile_t out;
+    if (!openReplace(out, name)) {
+        reportWriteFailure(name, out.reason);
+        return quakeMapNotWritten;
+    }
+    writeReplace(out, text);
+    if (!commitReplace(out)) {
+        reportWriteFailure(name, out.reason);
+        return quakeMapNotWritten;
+    }
+    return quakeMapWritten;
+}

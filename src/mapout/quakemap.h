@@ -1,0 +1,34 @@
+// The Quake map writer: the area list scaled to Quake units and printed as
+// one world entity of a Quake I or Quake II ".map" file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/settings.h"
+#include "geometry/area.h"
+
+// Results of writeQuakeMap.
+enum : int32_t {
+    quakeMapWritten = 0,
+    quakeMapNotWritten = 1,  // the file could not be created or written
+    quakeMapNoArea = 2,      // the list was empty; no file was made
+};
+
+// One plane coordinate: at most four decimals (cut, not rounded), "0" for
+// values in exponent form below 0.0001; with integerPlanes the value rounded
+// down to a whole number.
+std::string formatCoord(double value, bool integerPlanes);
+std::string formatXY(const point_t& point, bool integerPlanes);
+std::string formatXYZ(const vertex_t& vertex, bool integerPlanes);
+
+// Converts every coordinate of the list from Build units to Quake units in
+// place: 16 map units and 256 height units per Quake unit, times the factors;
+// y and z change sign.
+void scaleAreas(areaList_t& list, const mapScale_t& scale);
+
+// Scales the list and writes it to `name` through the replace helper, so an
+// existing file stays as it was unless the new one is complete. Changes
+// runSettings.texFolder (emptied for Quake I, "/" appended for Quake II).
+int32_t writeQuakeMap(const std::string& name, areaList_t& list, int32_t quake1,
+                      int32_t integerPlanes);

@@ -1,0 +1,196 @@
+#include "mapout/quakemap.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "app/log.h"
+#include "support/tempdir.h"
+
+namespace {
+
+shape_t makeShape(std::initializer_list<point_t> points) {
+    shape_t shape;
+    shape.points = points;
+    shape.count = static_cast<int32_t>(shape.points.size());
+    return shape;
+}
+
+// A record in Build units whose numbers come out short after scaling.
+area_t sampleArea() {
+    area_t area;
+    area.sector = 7;
+    area.shapes.push_back(makeShape({{0, 0, 5}, {32, 0, -1}, {32, -48, 9}}));
+    area.shapeCount = 1;
+    area.faceA = {123, 0.5, -0.5, 90, 0, 0};
+    area.faceB = {-1, 1, 1, 0, 0, 0};
+    area.planeA = {{0, 0, -256}, {16, 0, -256}, {0, 16, -512}};
+    area.planeB = {{0, 0, 512}, {0, 16, 512}, {16, 0, 512}};
+    return area;
+}
+
+areaList_t listOf(std::vector<area_t> areas) {
+    areaList_t list;
+    list.items = std::move(areas);
+    list.count = static_cast<int32_t>(list.items.size());
+    return list;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+TEST(QuakeMap, PlaneCoordinateTexts) {
+    struct Case {
+        double value;
+        bool integerPlanes;
+        const char* text;
+    } cases[] = {
+        {1.23456789, false, "1.2345"}, {-0.000012345, false, "0"}, {3, false, "3"},
+        {2.00001, false, "2.0000"},    {-0.0, false, "-0"},        {0.0, false, "0"},
+        {-12.5, false, "-12.5"},       {1e20, false, "1e+020"},    {1.9, true, "1"},
+        {-0.5, true, "-1"},            {-0.0, true, "-0"},         {0.0, true, "0"},
+        {-3.0, true, "-3"},            {1e20, true, "1e+020"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatCoord(c.value, c.integerPlanes), c.text) << c.value << " " << c.integerPlanes;
+    EXPECT_EQ(formatXY({0.5, -0.0, 0}, false), "0.5 -0");
+    EXPECT_EQ(formatXYZ({1.9, -2.1, -0.0}, true), "1 -3 -0");
+}
+
+TEST(QuakeMap, ScalesToQuakeUnitsAndReportsTheFactors) {
+    areaList_t list = listOf({sampleArea()});
+    testing::internal::CaptureStdout();
+    scaleAreas(list, {2.0, 0.5});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), " mapScale: 0.125, -0.125, -0.001953125\n");
+    const area_t& area = list.items[0];
+    EXPECT_EQ(area.shapes[0].points[1].x, 4);
+    EXPECT_EQ(area.shapes[0].points[2].y, 6);
+    EXPECT_EQ(area.shapes[0].points[2].edgeTile, 9);
+    EXPECT_EQ(area.planeA.pointC.z, 1);
+    EXPECT_EQ(area.planeB.pointB.y, -2);
+
+    areaList_t empty;
+    testing::internal::CaptureStdout();
+    scaleAreas(empty, {1, 1});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(QuakeMap, WritesBothFormats) {
+    struct Case {
+        int32_t quake1;
+        int32_t integerPlanes;
+        std::string caulk;
+        std::string text;
+    } cases[] = {
+        {1, 0, "caulk",
+         crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "\"wad\" \"e1.wad\"",
+               "// sector[7], brush[0]", "{",
+               "( 0 -0 1 ) ( 1 -0 1 ) ( 0 -1 2 ) 123 0 0 90 0.5 -0.5",
+               "( 0 -0 -2 ) ( 0 -1 -2 ) ( 1 -0 -2 ) caulk 0 0 0 1 1",
+               "( 2 3 1 ) ( 2 -0 1 ) ( 2 -0 0 ) caulk 0 0 0 1 1",
+               "( 2 -0 1 ) ( 0 -0 1 ) ( 0 -0 0 ) 5 0 0 0 1 1",
+               "( 0 -0 1 ) ( 2 3 1 ) ( 2 3 0 ) 9 0 0 0 1 1", "}", "}"})},
+        {0, 1, "common/caulk",
+         crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "// sector[7], brush[0]", "{",
+               "( 0 -0 1 ) ( 1 -0 1 ) ( 0 -1 2 ) e1/123 0 0 90 0.5 -0.5 0 0 0",
+               "( 0 -0 -2 ) ( 0 -1 -2 ) ( 1 -0 -2 ) common/caulk 0 0 0 1 1 0 0 0",
+               "( 2 3 1 ) ( 2 -0 1 ) ( 2 -0 0 ) common/caulk 0 0 0 1 1 0 0 0",
+               "( 2 -0 1 ) ( 0 -0 1 ) ( 0 -0 0 ) e1/5 0 0 0 1 1 0 0 0",
+               "( 0 -0 1 ) ( 2 3 1 ) ( 2 3 0 ) e1/9 0 0 0 1 1 0 0 0", "}", "}"})},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        resetRunSettings();
+        runSettings.texFolder = "e1";
+        runSettings.caulkTexture = c.caulk;
+        areaList_t list = listOf({sampleArea()});
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(writeQuakeMap("out.map", list, c.quake1, c.integerPlanes), quakeMapWritten);
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find(c.quake1 ? "mapFormat: Quake I\n" : "mapFormat: Quake II\n"),
+                  std::string::npos);
+        EXPECT_EQ(readText("out.map"), c.text);
+        EXPECT_EQ(runSettings.texFolder, c.quake1 ? "" : "e1/");
+    }
+}
+
+TEST(QuakeMap, TextureNamesWithoutAFolder) {
+    TempDir dir;
+    areaList_t list = listOf({sampleArea()});
+    writeQuakeMap("q1.map", list, 1, 0);
+    EXPECT_NE(readText("q1.map").find("\"wad\" \".wad\"\r\n"), std::string::npos);
+    EXPECT_NE(readText("q1.map").find(") 123 0 0 90"), std::string::npos);
+    resetRunSettings();
+    list = listOf({sampleArea()});
+    writeQuakeMap("q2.map", list, 0, 0);
+    EXPECT_NE(readText("q2.map").find(") /123 0 0 90"), std::string::npos);
+}
+
+TEST(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
+    TempDir dir;
+    area_t first = sampleArea();
+    first.shapes.push_back(shape_t{});  // a shape without points takes no number
+    first.shapes.push_back(makeShape({{0, 0, -1}, {16, 0, -1}, {0, 16, -1}}));
+    first.shapeCount = 3;
+    area_t third = sampleArea();
+    third.sector = 9;
+    areaList_t list = listOf({first, area_t{}, third});
+    writeQuakeMap("out.map", list, 0, 0);
+    std::string text = readText("out.map");
+    std::vector<std::string> comments;
+    for (size_t at = text.find("//"); at != std::string::npos; at = text.find("//", at + 1))
+        comments.push_back(text.substr(at, text.find('\r', at) - at));
+    EXPECT_EQ(comments, (std::vector<std::string>{"// entity 0", "// sector[7], brush[0]",
+                                                  "// sector[7], brush[1]",
+                                                  "// sector[9], brush[2]"}));
+}
+
+TEST(QuakeMap, RecordsWithoutShapesStillMakeAFile) {
+    TempDir dir;
+    areaList_t list = listOf({area_t{}, area_t{}});
+    EXPECT_EQ(writeQuakeMap("q1.map", list, 1, 0), quakeMapWritten);
+    EXPECT_EQ(readText("q1.map"),
+              crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "\"wad\" \".wad\"", "}"}));
+    list = listOf({area_t{}});
+    EXPECT_EQ(writeQuakeMap("q2.map", list, 0, 0), quakeMapWritten);
+    EXPECT_EQ(readText("q2.map"), crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "}"}));
+}
+
+TEST(QuakeMap, AnEmptyListMakesNoFile) {
+    TempDir dir;
+    runSettings.texFolder = "e1";
+    areaList_t list;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(writeQuakeMap("out.map", list, 1, 0), quakeMapNoArea);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "--- writeQuakeMap ---\nmapFormat: Quake I\nwriteQuakeMap:: no area to write\n");
+    EXPECT_FALSE(fileExists("out.map"));
+    EXPECT_EQ(runSettings.texFolder, "e1");
+}
+
+TEST(QuakeMap, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    TempDir dir;
+    writeText("locked.map", "old contents");
+    ::chmod("locked.map", 0444);
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"missing/out.map", "writeQuakeMap:: cannot write missing/out.map: No such file or directory\n"},
+        {"locked.map", "writeQuakeMap:: cannot write locked.map: Permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        areaList_t list = listOf({sampleArea()});
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(writeQuakeMap(c.name, list, 0, 0), quakeMapNotWritten);
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+    }
+    EXPECT_EQ(readText("locked.map"), "old contents");
+    EXPECT_FALSE(fileExists("missing"));
+}
+
+}  // namespace
