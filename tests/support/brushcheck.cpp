@@ -1,0 +1,158 @@
+#include "support/brushcheck.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "support/tempdir.h"
+
+namespace {
+
+struct vec_t {
+    double x = 0, y = 0, z = 0;
+};
+
+vec_t operator-(vec_t a, vec_t b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+vec_t operator+(vec_t a, vec_t b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+vec_t operator*(vec_t a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double dot(vec_t a, vec_t b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+vec_t cross(vec_t a, vec_t b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double length(vec_t a) { return std::sqrt(dot(a, a)); }
+
+// The half-space normal·x <= offset, normal of unit length.
+struct halfSpace_t {
+    vec_t normal;
+    double offset = 0;
+};
+
+using polygon_t = std::vector<vec_t>;
+
+// Far beyond any coordinate of a converted map, in Quake units.
+const double reach = 1e6;
+const double sideTolerance = 1e-7;
+const double minimumArea = 1e-6;
+const double minimumVolume = 1e-6;
+
+polygon_t planeSquare(const halfSpace_t& plane) {
+    vec_t n = plane.normal;
+    vec_t helper = std::fabs(n.x) < 0.6 ? vec_t{1, 0, 0} : vec_t{0, 1, 0};
+    vec_t u = cross(n, helper);
+    u = u * (1 / length(u));
+    vec_t v = cross(n, u);
+    vec_t centre = n * plane.offset;
+    return {centre + u * reach + v * reach, centre - u * reach + v * reach,
+            centre - u * reach - v * reach, centre + u * reach - v * reach};
+}
+
+polygon_t clipPolygon(const polygon_t& polygon, const halfSpace_t& plane) {
+    polygon_t kept;
+    size_t n = polygon.size();
+    for (size_t i = 0; i < n; ++i) {
+        vec_t a = polygon[i], b = polygon[(i + 1) % n];
+        double da = dot(plane.normal, a) - plane.offset;
+        double db = dot(plane.normal, b) - plane.offset;
+        if (da <= sideTolerance) kept.push_back(a);
+        if ((da < -sideTolerance && db > sideTolerance) || (da > sideTolerance && db < -sideTolerance))
+            kept.push_back(a + (b - a) * (da / (da - db)));
+    }
+    return kept;
+}
+
+vec_t areaVector(const polygon_t& polygon) {
+    vec_t sum;
+    for (size_t i = 0; i < polygon.size(); ++i)
+        sum = sum + cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    return sum * 0.5;
+}
+
+// Empty when the brush is sound, else the first reason it is not.
+std::string brushFault(const std::vector<std::array<vec_t, 3>>& faces) {
+    if (faces.size() < 4) return "fewer than four faces";
+    std::vector<halfSpace_t> planes;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const auto& f = faces[i];
+        vec_t normal = cross(f[0] - f[1], f[2] - f[1]);
+        double size = length(normal);
+        if (!(size > 0)) return "face " + std::to_string(i) + " has collinear points";
+        normal = normal * (1 / size);
+        planes.push_back({normal, dot(normal, f[1])});
+    }
+    for (size_t i = 0; i < planes.size(); ++i)
+        for (size_t j = i + 1; j < planes.size(); ++j)
+            if (dot(planes[i].normal, planes[j].normal) > 1 - 1e-12 &&
+                std::fabs(planes[i].offset - planes[j].offset) < 1e-6)
+                return "faces " + std::to_string(i) + " and " + std::to_string(j) +
+                       " lie on the same plane";
+    double volume = 0;
+    for (size_t i = 0; i < planes.size(); ++i) {
+        polygon_t face = planeSquare(planes[i]);
+        for (size_t j = 0; j < planes.size() && !face.empty(); ++j)
+            if (j != i) face = clipPolygon(face, planes[j]);
+        double area = length(areaVector(face));
+        if (face.size() < 3 || !(area > minimumArea))
+            return "face " + std::to_string(i) + " bounds no face of non-zero area";
+        for (const vec_t& p : face)
+            if (std::fabs(p.x) > reach / 2 || std::fabs(p.y) > reach / 2 || std::fabs(p.z) > reach / 2)
+                return "not closed: face " + std::to_string(i) + " is unbounded";
+        volume += dot(face[0], areaVector(face)) / 3;
+    }
+    if (!(volume > minimumVolume)) return "no positive volume";
+    return {};
+}
+
+bool parseFace(const std::string& line, std::array<vec_t, 3>& face) {
+    auto& f = face;
+    return std::sscanf(line.c_str(), " ( %lf %lf %lf ) ( %lf %lf %lf ) ( %lf %lf %lf )", &f[0].x,
+                       &f[0].y, &f[0].z, &f[1].x, &f[1].y, &f[1].z, &f[2].x, &f[2].y,
+                       &f[2].z) == 9;
+}
+
+}  // namespace
+
+brushReport_t checkBrushes(const std::string& mapText) {
+    brushReport_t report;
+    std::istringstream in(mapText);
+    std::string line, comment;
+    int depth = 0;
+    std::vector<std::array<vec_t, 3>> faces;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string where = "line " + std::to_string(number) + ": ";
+        if (line.rfind("//", 0) == 0) {
+            comment = line;
+        } else if (line == "{") {
+            if (++depth > 2) return report.parseError = where + "brace nested too deep", report;
+            faces.clear();
+        } else if (line == "}") {
+            if (depth == 0) return report.parseError = where + "unmatched }", report;
+            if (depth == 2) {
+                std::string reason = brushFault(faces);
+                if (!reason.empty()) report.faults.push_back({report.brushCount, comment, reason});
+                ++report.brushCount;
+                comment.clear();
+            }
+            --depth;
+        } else if (depth == 2) {
+            std::array<vec_t, 3> face;
+            if (!parseFace(line, face)) return report.parseError = where + "not a face", report;
+            faces.push_back(face);
+        } else if (depth != 1 || line.empty() || line[0] != '"') {
+            return report.parseError = where + "unexpected text", report;
+        }
+    }
+    if (depth != 0) return report.parseError = "unclosed brace", report;
+    report.parsed = true;
+    return report;
+}
+
+brushReport_t checkBrushFile(const std::string& path) { return checkBrushes(readText(path)); }
+
+std::string describeFaults(const brushReport_t& report) {
+    std::string text = report.parseError;
+    for (const brushFault_t& fault : report.faults)
+        text += "brush " + std::to_string(fault.brush) + " (" + fault.comment + "): " + fault.reason + "\n";
+    return text;
+}
