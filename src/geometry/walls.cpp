@@ -1,0 +1,184 @@
+#include "geometry/walls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/log.h"
+#include "app/settings.h"
+#include "base/numtext.h"
+
+namespace {
+
+const double pi = 3.141592653589793;
+
+int32_t tableSize(const map_t& map) {
+    return std::max<int32_t>(0, std::min<int32_t>(map.numWalls, map.walls.size()));
+}
+
+bool isWall(const map_t& map, int32_t w) { return w >= 0 && w < tableSize(map); }
+
+xy_t wallPoint(const map_t& map, int32_t w) {
+    return {static_cast<double>(map.walls[w].x), static_cast<double>(map.walls[w].y)};
+}
+
+double cosDegrees(double angle) { return std::cos(angle * pi / 180); }
+double sinDegrees(double angle) { return std::sin(angle * pi / 180); }
+
+int32_t roundToInt(double value) { return static_cast<int32_t>(roundHalfEven(value)); }
+
+// A corner angle rounded to whole degrees and halved, the remainder dropped.
+int32_t halfAngle(double angle) { return roundToInt(angle) / 2; }
+
+xy_t behind(xy_t from, double thickness, double angle) {
+    return {from.x - thickness * cosDegrees(angle), from.y - thickness * sinDegrees(angle)};
+}
+
+double distance(xy_t a, xy_t b) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void addPoint(shape_t& shape, xy_t at, int16_t edgeTile) {
+    int32_t n = shape.count;
+    resizeShape(shape, n + 1);
+    shape.points[n] = {at.x, at.y, edgeTile};
+}
+
+void setCaps(area_t& area, int32_t sector, double zTop, double zBottom) {
+    area.sector = sector;
+    area.faceA = {-1, 1.0, 1.0, 0.0, 0.0, 0.0};
+    area.faceB = area.faceA;
+    area.planeA = {{16, -16, zTop}, {16, 0, zTop}, {0, 0, zTop}};
+    area.planeB = {{0, 0, zBottom}, {16, 0, zBottom}, {0, -16, zBottom}};
+}
+
+void reportMissingNeighbour(int32_t w, const char* operation, const char* which) {
+    logMessage(std::string(operation) + ":: failed to find wall[" + std::to_string(w) + "]'s " +
+                   which + " wall",
+               0);
+    ++warningCount;
+}
+
+// The prism of one-sided wall w; false when the wall has no end point.
+bool wallShape(const map_t& map, int32_t w, const wallLinks_t& links, shape_t& shape) {
+    int32_t before = getWallBefore(map, w, links);
+    if (before == -1) {
+        reportMissingNeighbour(w, "getWallBefore", "preceding");
+        before = w;
+    }
+    int32_t after = getWallAfter(map, w);
+    if (after == -1) {
+        reportMissingNeighbour(w, "getWallAfter", "following");
+        after = map.walls[w].nextPoint;
+    }
+    int32_t end = map.walls[w].nextPoint;
+    if (!isWall(map, end)) return false;
+    xy_t a = wallPoint(map, w), b = wallPoint(map, end);
+    int32_t farEnd = isWall(map, after) ? map.walls[after].nextPoint : -1;
+    xy_t p3 = isWall(map, farEnd) ? wallPoint(map, farEnd) : b;
+    xy_t c1, c2;
+    int32_t corners = wallBackCorners(wallPoint(map, before), a, b, p3, runSettings.wallThickness, c1, c2);
+    addPoint(shape, c1, -1);
+    if (corners == 2) addPoint(shape, c2, -1);
+    addPoint(shape, b, map.walls[w].tile);
+    addPoint(shape, a, -1);
+    return true;
+}
+
+}  // namespace
+
+wallLinks_t buildWallLinks(const map_t& map) {
+    wallLinks_t links;
+    int32_t n = tableSize(map);
+    links.firstEndingAt.assign(n, -1);
+    for (int32_t i = n - 1; i >= 0; --i) {
+        int32_t next = map.walls[i].nextPoint;
+        if (next >= 0 && next < n) links.firstEndingAt[next] = i;
+    }
+    return links;
+}
+
+int32_t getWallBefore(const map_t& map, int32_t w, const wallLinks_t& links) {
+    if (!isWall(map, w)) return 0;
+    auto endingAt = [&](int32_t wall) {
+        return wall < static_cast<int32_t>(links.firstEndingAt.size()) ? links.firstEndingAt[wall] : -1;
+    };
+    int32_t p = endingAt(w);
+    if (p == -1) return -1;
+    if (map.walls[p].nextWall == -1) return p;
+    int32_t cur = map.walls[p].nextWall;
+    if (!isWall(map, cur)) return -1;
+    for (int32_t steps = 0;;) {
+        int32_t ending = endingAt(cur);
+        if (ending != -1) cur = ending;
+        int32_t other = map.walls[cur].nextWall;
+        if (other != -1) {
+            if (!isWall(map, other)) return -1;
+            cur = other;
+        }
+        if (++steps >= tableSize(map)) return -1;
+        if (map.walls[cur].nextWall == -1) return cur;
+    }
+}
+
+int32_t getWallBefore(const map_t& map, int32_t w) {
+    return getWallBefore(map, w, buildWallLinks(map));
+}
+
+int32_t getWallAfter(const map_t& map, int32_t w) {
+    if (!isWall(map, w)) return 0;
+    // A wall found whose own end is not a wall cannot serve as the neighbour.
+    auto found = [&](int32_t wall) { return isWall(map, map.walls[wall].nextPoint) ? wall : -1; };
+    int32_t cur = map.walls[w].nextPoint;
+    if (!isWall(map, cur)) return -1;
+    if (map.walls[cur].nextWall == -1) return found(cur);
+    for (int32_t steps = 0;;) {
+        int32_t other = map.walls[cur].nextWall;
+        if (!isWall(map, other)) return -1;
+        cur = map.walls[other].nextPoint;
+        if (!isWall(map, cur)) return -1;
+        if (++steps >= tableSize(map)) return -1;
+        if (map.walls[cur].nextWall == -1) return found(cur);
+    }
+}
+
+int32_t wallBackCorners(xy_t p0, xy_t a, xy_t b, xy_t p3, double thickness, xy_t& c1, xy_t& c2) {
+    int32_t d = roundToInt(std::atan2(a.y - b.y, a.x - b.x) * 180 / pi + 360) % 360;
+    int32_t perp = d - 90;
+    c1 = behind(a, thickness, d - halfAngle(angleAt(b, a, p0, 360)));
+    if (angleAt(b, a, c1, 360) > 140) c1 = behind(a, thickness, perp);
+    c2 = behind(b, thickness, d - halfAngle(angleAt(a, b, p3, 360)));
+    if (angleAt(c2, b, a, 360) > 140) c2 = behind(b, thickness, perp);
+    if (distance(c1, c2) >= 0.0001 && angleAt(a, b, c2, 360) >= 180 &&
+        angleAt(b, c2, c1, 360) >= 180 && angleAt(c2, c1, a, 360) >= 180 &&
+        angleAt(c1, a, b, 360) >= 180)
+        return 2;
+    c1 = behind({(a.x + b.x) / 2, (a.y + b.y) / 2}, thickness, perp);
+    return 1;
+}
+
+int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallLinks_t& links) {
+    if (sector < 0 || sector >= map.numSectors || sector >= static_cast<int32_t>(map.sectors.size()))
+        return 0;
+    int32_t zTop = 0, zBottom = 0;
+    sectorZRange(map, sector, &zTop, nullptr, nullptr, &zBottom);
+    if (zTop >= zBottom) return 0;
+    const sector_t& s = map.sectors[sector];
+    // Walls of the sector that lie outside the wall table cannot be read.
+    int32_t first = std::max<int32_t>(s.firstWall, 0);
+    int32_t last = std::min<int32_t>(s.firstWall + s.wallCount, tableSize(map));
+    for (int32_t w = first; w < last; ++w) {
+        if (map.walls[w].nextWall != -1) continue;
+        shape_t shape;
+        if (!wallShape(map, w, links, shape)) continue;
+        area.shapes.push_back(std::move(shape));
+        ++area.shapeCount;
+    }
+    if (area.shapeCount == 0) return 0;
+    setCaps(area, sector, zTop, zBottom);
+    return 1;
+}
+
+int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area) {
+    return Sector2Walls(map, sector, area, buildWallLinks(map));
+}
