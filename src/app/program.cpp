@@ -1,6 +1,31 @@
 #include "app/program.h"
 
+#include "app/log.h"
+#include "app/options.h"
+#include "app/settings.h"
 #include "platform/console.h"
+
+namespace {
+
+int32_t runSteps(const std::vector<std::string>& arguments) {
+    registerOptions();
+    printBanner();
+    if (parseCommandLine(arguments) != 0) return 1;
+    if (runSettings.inputMapName.empty()) {
+        logMessage("No source file specified", 0);
+        return 1;
+    }
+    if (runSettings.outputMapName.empty()) {
+        logMessage("No destination file specified", 0);
+        return 1;
+    }
+    setDefaultCaulkTexture();
+    // The conversion run is not joined to the frame yet: until it is, a run
+    // that passed every check ends here with success.
+    return 0;
+}
+
+}  // namespace
 
 void printBanner() {
     consolePrintRule(false);
@@ -9,8 +34,8 @@ void printBanner() {
 }
 
 int32_t runProgram(const std::vector<std::string>& arguments) {
-    (void)arguments;
-    printBanner();
+    int32_t status = runSteps(arguments);
+    clearOptions();
     consoleFlush();
-    return 1;
+    return status;
 }

@@ -16,6 +16,16 @@ enum : int32_t {
     flagInRange = 64,
 };
 
+// Values of texExtractMode.
+enum : int32_t {
+    texExtractNone = 0,
+    texExtractTga = 1,
+    texExtractWal = 2,
+    texExtractMip = 3,
+    texExtractWad2 = 4,
+    texExtractWad3 = 5,
+};
+
 struct mapScale_t {
     double xy = 1.0;
     double z = 1.0;
@@ -41,3 +51,9 @@ extern runSettings_t runSettings;
 
 // Back to the initial values (used between test cases).
 void resetRunSettings();
+
+// Registers the program's eighteen options, whose handlers fill runSettings.
+void registerOptions();
+
+// Without -TexCaulk: "caulk" for Quake I maps, "common/caulk" for Quake II.
+void setDefaultCaulkTexture();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "support/runner.h"
 #include "support/tempdir.h"
 
@@ -11,13 +12,103 @@ const std::string rule80 = [] {
     return rule + "\n";
 }();
 const std::string banner = rule80 + "Sectorsmith - Build engine to Quake map converter\n" + rule80;
+const std::string syntaxTitle = "Syntax: sectorsmith [Commands]\n\n";
+const std::string firstOptionLine = "   -Input <map>                      Source Build Engine map\n";
+const std::string lastOptionLine = "   -Debug <level>                    Debug level (0|1|2|3)\n";
 
-TEST(Program, PrintsTheBannerOnAPipeWithoutEscapes) {
+TEST(Program, NoArgumentsShowTheSyntaxScreenWithoutWaitingOnAPipe) {
     TempDir dir;
-    runResult_t run = runSectorsmith({}, "x");
-    EXPECT_FALSE(run.timedOut);
+    for (const auto& input : {std::optional<std::string>(), std::optional<std::string>("key")}) {
+        runResult_t run = runSectorsmith({}, input);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(run.out.substr(0, banner.size()), banner);
+        std::string rest = run.out.substr(banner.size());
+        EXPECT_EQ(rest.substr(0, syntaxTitle.size() + firstOptionLine.size()), syntaxTitle + firstOptionLine);
+        ASSERT_GE(rest.size(), lastOptionLine.size());
+        EXPECT_EQ(rest.substr(rest.size() - lastOptionLine.size()), lastOptionLine);
+        EXPECT_EQ(run.out.find('\x1b'), std::string::npos);  // no colours on a pipe
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_FALSE(fileExists("kelTrace.log"));
+}
+
+TEST(Program, ParserFailuresEndTheRunWithStatusOne) {
+    struct case_t {
+        std::vector<std::string> arguments;
+        std::string line;
+        bool syntax;
+    };
+    const case_t cases[] = {
+        {{"-Input", "a", "-Frobnicate"}, "Parameter unknown: \"-Frobnicate\"", true},
+        {{"-i", "a", "-i", "b"}, "Parameter unknown: \"-i\"", true},
+        {{"stray"}, "Lonely argument: \"stray\"", true},
+        {{"-Scale", "2"}, "Missing parameters: \"-Scale <x/y> <z>\"", false},
+        {{"-Scale", "0.5", "-1"}, "-Scale, value unknown/invalid", false},
+        {{"-SKip", "roof"}, "-SKip, value unknown/invalid", false},
+        {{"-TETGA", "p", "-TEWAD2", "p", "q"}, "-TexExtractWAD2, value unknown/invalid", false},
+    };
+    TempDir dir;
+    for (const case_t& c : cases) {
+        runResult_t run = runSectorsmith(c.arguments);
+        std::string shown = testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.status, 1) << shown;
+        std::string expected = banner + c.line + "\n" + (c.syntax ? syntaxTitle + firstOptionLine : "");
+        EXPECT_EQ(run.out.substr(0, expected.size()), expected) << shown;
+        if (!c.syntax) {
+            EXPECT_EQ(run.out, expected) << shown;
+        }
+    }
+}
+
+TEST(Program, SourceAndDestinationAreRequired) {
+    TempDir dir;
+    runResult_t onlyOutput = runSectorsmith({"-Output", "out"});
+    EXPECT_EQ(onlyOutput.status, 1);
+    EXPECT_EQ(onlyOutput.out, banner + "No source file specified\n");
+    runResult_t onlyInput = runSectorsmith({"-Input", "in"});
+    EXPECT_EQ(onlyInput.status, 1);
+    EXPECT_EQ(onlyInput.out, banner + "No destination file specified\n");
+    EXPECT_FALSE(fileExists("kelTrace.log"));  // -Debug 0 writes no log file
+}
+
+TEST(Program, RunsInTheGivenFolder) {
+    TempDir dir;
+    makeFolder("work");
+    runResult_t run = runSectorsmith({"-d", "1", "-o", "x"}, std::nullopt, dir.path() + "/work");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(fileExists("work/kelTrace.log"));
+    EXPECT_FALSE(fileExists("kelTrace.log"));
+}
+
+TEST(Program, LogFileCollectsSessionsWithHeaders) {
+    TempDir dir;
+    const std::string session = "==== New Session: \"E1L1.map\" ====\r\n\r\nNo destination file specified\r\n";
+    runResult_t first = runSectorsmith({"-Debug", "1", "-Input", "E1L1"});
+    EXPECT_EQ(first.status, 1);
+    EXPECT_EQ(first.out, banner + "No destination file specified\n");  // the log adds nothing on the console
+    EXPECT_EQ(readText("kelTrace.log"), session);
+    runSectorsmith({"-Debug", "1", "-Input", "E1L1"});
+    EXPECT_EQ(readText("kelTrace.log"), session + "\r\n\r\n" + session);
+    // Without -Input the header names an empty source.
+    runSectorsmith({"-d", "2"});
+    EXPECT_EQ(readText("kelTrace.log"),
+              session + "\r\n\r\n" + session + "\r\n\r\n==== New Session: \"\" ====\r\n\r\nNo source file specified\r\n");
+}
+
+TEST(Program, NegativeDebugLevelSilencesEveryMessage) {
+    TempDir dir;
+    runResult_t run = runSectorsmith({"-d", "-1", "-o", "x"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, banner);
+    EXPECT_FALSE(fileExists("kelTrace.log"));
+}
+
+TEST(Program, ACompleteCommandLinePassesEveryCheck) {
+    TempDir dir;
+    runResult_t run = runSectorsmith({"-i", "in", "-o", "out", "-q1", "-sk", "floor", "-sk", "walls"});
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, banner.size()), banner);
-    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

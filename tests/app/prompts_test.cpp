@@ -1,33 +1,13 @@
 #include "app/prompts.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "support/stdstreams.h"
 #include "support/tempdir.h"
 
 namespace {
-
-// Makes `text` the process's stdin for the lifetime of the object.
-class stdinFrom {
-public:
-    explicit stdinFrom(const std::string& text) {
-        writeText("stdin.txt", text);
-        saved_ = ::dup(STDIN_FILENO);
-        int fd = ::open("stdin.txt", O_RDONLY);
-        ::dup2(fd, STDIN_FILENO);
-        ::close(fd);
-    }
-    ~stdinFrom() {
-        ::dup2(saved_, STDIN_FILENO);
-        ::close(saved_);
-    }
-
-private:
-    int saved_;
-};
 
 struct choiceCase_t {
     std::string input;
@@ -51,11 +31,10 @@ TEST(AskChoice, TakesTheFirstListedKeyIgnoringCaseAndSpecialKeys) {
         {"xz\x1b[A", noAnswer},
     };
     for (const choiceCase_t& c : cases) {
-        TempDir dir;
-        stdinFrom input(c.input);
-        testing::internal::CaptureStdout();
+        StdinFrom input(c.input);
+        StdoutCapture capture;
         int32_t answer = askChoice("\"out.map\" already exists, replace", "Yes/No/Always");
-        std::string shown = testing::internal::GetCapturedStdout();
+        std::string shown = capture.take();
         EXPECT_EQ(answer, c.answer) << "input " << testing::PrintToString(c.input);
         // Piped output: the prompt is not blanked but ends its line.
         EXPECT_EQ(shown, "\"out.map\" already exists, replace? [Yes/No/Always]\n");
@@ -63,30 +42,28 @@ TEST(AskChoice, TakesTheFirstListedKeyIgnoringCaseAndSpecialKeys) {
 }
 
 TEST(AskChoice, EmptyAnswersMeanYesNo) {
-    TempDir dir;
     {
-        stdinFrom input("ay");
-        testing::internal::CaptureStdout();
+        StdinFrom input("ay");
+        StdoutCapture capture;
         EXPECT_EQ(askChoice("Go on", ""), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Go on? [Yes/No]\n");
+        EXPECT_EQ(capture.take(), "Go on? [Yes/No]\n");
     }
     {
-        stdinFrom input("n");
-        testing::internal::CaptureStdout();
+        StdinFrom input("n");
+        StdoutCapture capture;
         EXPECT_EQ(askChoice("Go on", "Yes/No/"), 2);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Go on? [Yes/No]\n");
+        EXPECT_EQ(capture.take(), "Go on? [Yes/No]\n");
     }
 }
 
 TEST(AskChoice, ReadsOnlyOneAnswerPerQuestion) {
-    TempDir dir;
-    stdinFrom input("yna");
-    testing::internal::CaptureStdout();
+    StdinFrom input("yna");
+    StdoutCapture capture;
     EXPECT_EQ(askChoice("1", ""), 1);
     EXPECT_EQ(askChoice("2", ""), 2);
     EXPECT_EQ(askChoice("3", "Yes/No/Always"), 3);
     EXPECT_EQ(askChoice("4", ""), noAnswer);
-    testing::internal::GetCapturedStdout();
+    capture.take();
 }
 
 struct overwriteCase_t {
@@ -109,11 +86,11 @@ TEST(ConfirmOverwrite, AsksAboutAnExistingPlainFileAndDeletesNothing) {
     for (const overwriteCase_t& c : cases) {
         TempDir dir;
         writeText("out.map", "old");
-        stdinFrom input(c.input);
+        StdinFrom input(c.input);
         int32_t flags = c.flagsBefore;
-        testing::internal::CaptureStdout();
+        StdoutCapture capture;
         EXPECT_EQ(confirmOverwrite("out.map", &flags, 32), c.allowed) << c.input;
-        std::string shown = testing::internal::GetCapturedStdout();
+        std::string shown = capture.take();
         EXPECT_EQ(flags, c.flagsAfter) << c.input;
         EXPECT_EQ(shown.empty(), !c.asked) << c.input;
         EXPECT_EQ(readText("out.map"), "old");
@@ -125,13 +102,13 @@ TEST(ConfirmOverwrite, AbsentFoldersAndReadOnlyFilesNeedNoQuestion) {
     mkdir("folder.map", 0755);
     writeText("locked.map", "old");
     chmod("locked.map", 0444);
-    stdinFrom input("nnn");
+    StdinFrom input("nnn");
     int32_t flags = 0;
-    testing::internal::CaptureStdout();
+    StdoutCapture capture;
     EXPECT_TRUE(confirmOverwrite("missing.map", &flags, 32));
     EXPECT_TRUE(confirmOverwrite("folder.map", &flags, 32));
     EXPECT_TRUE(confirmOverwrite("locked.map", &flags, 32));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.take(), "");
     EXPECT_EQ(readText("locked.map"), "old");
 }
 
