@@ -97,6 +97,11 @@ struct map_t {
     std::vector<sprite_t> sprites;
 };
 
+// Record counts a map of any format may hold (sectors and walls at least 1).
+constexpr int32_t maxMapSectors = 1024;
+constexpr int32_t maxMapWalls = 8192;
+constexpr int32_t maxMapSprites = 4096;
+
 // Results of loadMap and the readers.
 enum : int32_t {
     mapLoaded = 0,

@@ -1,0 +1,12 @@
+// Reader of Build engine map files, versions 3 to 7.
+#pragma once
+
+#include <cstdint>
+
+#include "base/memstream.h"
+#include "mapin/map.h"
+
+// Fills the map from the stream (positioned at 0): 0 loaded, 1 corrupted (a
+// record count out of range), 4 unsupported version. The map is empty after
+// any failure.
+int32_t readBuildMap(map_t& map, memStream_t& stream);
