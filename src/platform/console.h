@@ -34,7 +34,9 @@ void consoleMoveToColumn(int column);
 // A horizontal rule across the whole console width.
 void consolePrintRule(bool endLine);
 
-// Waits for one key press on a terminal; returns at once otherwise.
+// Waits for one key press on a terminal (raw mode without echo, a special
+// key's escape sequence read whole); returns at once otherwise. The terminal
+// state is put back on return and when a signal ends the program meanwhile.
 void consoleWaitKey();
 
 // Reads one answer character for a prompt: on a terminal one key in raw mode
@@ -42,7 +44,8 @@ void consoleWaitKey();
 // next character of stdin. -1 when no more input can come.
 int consoleReadKey();
 
-// Notes and restores the cursor position around a prompt (terminal only).
+// Notes and restores the cursor position around a prompt: the column the
+// console keeps count of, and on a terminal the cursor itself.
 void consoleSaveCursor();
 void consoleRestoreCursor();
 
