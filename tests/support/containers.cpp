@@ -1,5 +1,7 @@
 #include "support/containers.h"
 
+#include <algorithm>
+
 #include "mapin/resource.h"
 #include "support/lebytes.h"
 
@@ -16,8 +18,10 @@ std::vector<uint8_t> packGrp(const std::vector<containerFile_t>& files) {
 }
 
 std::vector<uint8_t> packRff(const std::vector<containerFile_t>& files, int version) {
-    std::vector<uint8_t> out{'R', 'F', 'F', 0x1A, 0, static_cast<uint8_t>(version), 0, 0};
-    out.resize(rffHeaderSize, 0);
+    std::vector<uint8_t> out(rffHeaderSize, 0);
+    const uint8_t signature[] = {'R', 'F', 'F', 0x1A};
+    std::copy(signature, signature + 4, out.begin());
+    out[5] = static_cast<uint8_t>(version);
     std::vector<uint8_t> directory;
     for (const containerFile_t& file : files) {
         std::vector<uint8_t> data = file.bytes;

@@ -1,0 +1,61 @@
+// Reading the largest maps the formats allow, and finding a file at the end
+// of a container's directory.
+#include <benchmark/benchmark.h>
+
+#include "app/settings.h"
+#include "mapin/bloodmap.h"
+#include "mapin/buildmap.h"
+#include "mapin/resource.h"
+#include "support/containers.h"
+#include "support/mapbuilder.h"
+#include "support/tempdir.h"
+
+namespace {
+
+map_t largestMap() {
+    map_t map;
+    map.sectors.resize(maxMapSectors);
+    map.walls.resize(maxMapWalls);
+    map.sprites.resize(maxMapSprites);
+    for (size_t i = 0; i < map.sectors.size(); ++i) map.sectors[i].extra = static_cast<int16_t>(i % 2);
+    return map;
+}
+
+void readLargestMap(benchmark::State& state) {
+    mapFormat_t format = static_cast<mapFormat_t>(state.range(0));
+    std::vector<uint8_t> file = buildMapFile(largestMap(), format);
+    bool blood = format >= mapFormat_t::blood600;
+    for (auto _ : state) {
+        memStream_t stream;
+        fillStream(stream, std::vector<uint8_t>(file));
+        map_t map;
+        int32_t result = blood ? readBloodMap(map, stream) : readBuildMap(map, stream);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(mapFormatName(format));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(readLargestMap)->DenseRange(0, 7);
+
+// A 4096-entry container whose last entry is wanted.
+void loadLastContainerEntry(benchmark::State& state) {
+    TempDir dir;
+    std::vector<containerFile_t> files;
+    for (int i = 0; i < 4096; ++i) {
+        std::string name = "F";
+        name += std::to_string(i);
+        name += ".ART";
+        files.push_back({name, std::vector<uint8_t>(256, 1)});
+    }
+    bool rff = state.range(0) != 0;
+    writeBytes(rff ? "big.rff" : "big.grp", rff ? packRff(files, 3) : packGrp(files));
+    runSettings.groupFileName = rff ? "big.rff" : "big.grp";
+    for (auto _ : state) {
+        memStream_t stream;
+        benchmark::DoNotOptimize(loadResource(stream, "f4095.art"));
+    }
+    state.SetLabel(rff ? "rff3" : "grp");
+}
+BENCHMARK(loadLastContainerEntry)->Arg(0)->Arg(1);
+
+}  // namespace
