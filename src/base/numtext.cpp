@@ -11,8 +11,10 @@ std::string formatReal(double value) {
     size_t e = text.find('e');
     if (e != std::string::npos) {
         // The C library writes at least two exponent digits; the texts want three.
-        size_t digits = e + 2;  // after the sign
-        while (text.size() - digits < 3) text.insert(digits, "0");
+        std::string head = text.substr(0, e + 2);  // mantissa, "e" and sign
+        std::string digits = text.substr(e + 2);
+        if (digits.size() < 3) digits = std::string(3 - digits.size(), '0').append(digits);
+        text = head.append(digits);
     }
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
