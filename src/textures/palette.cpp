@@ -1,0 +1,116 @@
+#include "textures/palette.h"
+
+#include <algorithm>
+
+#include "app/log.h"
+#include "base/memstream.h"
+#include "mapin/resource.h"
+
+namespace {
+
+constexpr int32_t tableSize = 65536;
+// Components are quantised by division by 15, so each 5-bit field of a
+// table position that a lookup can read is at most 255 / 15 = 17.
+constexpr uint32_t quantStep = 15;
+constexpr uint32_t levels = 255 / quantStep + 1;
+
+uint32_t tablePosition(uint32_t redLevel, uint32_t greenLevel, uint32_t blueLevel) {
+    return redLevel * 1024 + greenLevel * 32 + blueLevel;
+}
+
+uint32_t component(uint32_t color, int shift) { return (color >> shift) & 0xFF; }
+
+// The first palette index with the smallest Euclidean distance to the probe.
+// Squared integer distances order the candidates exactly as their square
+// roots do, so no root is taken.
+uint8_t searchNearest(const std::vector<uint32_t>& colors, int32_t probeRed, int32_t probeGreen,
+                      int32_t probeBlue) {
+    int32_t best = INT32_MAX;
+    uint8_t bestIndex = 0;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        int32_t dr = probeRed - static_cast<int32_t>(component(colors[i], 16));
+        int32_t dg = probeGreen - static_cast<int32_t>(component(colors[i], 8));
+        int32_t db = probeBlue - static_cast<int32_t>(component(colors[i], 0));
+        int32_t distance = dr * dr + dg * dg + db * db;
+        if (distance < best) {
+            best = distance;
+            bestIndex = static_cast<uint8_t>(i);
+        }
+    }
+    return bestIndex;
+}
+
+// Fills the 18 x 18 x 18 positions that lookups read; the others stay 0 and
+// are never read.
+void buildLookupTable(color_t& palette) {
+    logMessage("Initializing conversion table...", 0);
+    palette.lookupTable.assign(tableSize, 0);
+    palette.lookupSize = tableSize;
+    for (uint32_t r = 0; r < levels; ++r)
+        for (uint32_t g = 0; g < levels; ++g)
+            for (uint32_t b = 0; b < levels; ++b)
+                palette.lookupTable[tablePosition(r, g, b)] =
+                    searchNearest(palette.colors, static_cast<int32_t>(r * quantStep),
+                                  static_cast<int32_t>(g * quantStep), static_cast<int32_t>(b * quantStep));
+}
+
+uint32_t opaque(uint32_t red, uint32_t green, uint32_t blue) {
+    return 0xFF000000u | red << 16 | green << 8 | blue;
+}
+
+}  // namespace
+
+int32_t loadFile(color_t& palette, const std::string& name) {
+    clear(palette);
+    logMessage("Loading palette: " + name, 0);
+    memStream_t stream;
+    if (!loadResource(stream, name)) {
+        logMessage("color_t.loadFile:: " + name + " no found", 0);
+        return 1;
+    }
+    if (stream.size < 256) {
+        logMessage("color_t.loadFile:: " + name + " isn't a .ACT file", 0);
+        releaseStream(stream);
+        return 1;
+    }
+    palette.colors.assign(256, 0);
+    palette.colorCount = 256;
+    uint8_t largest = 0;
+    for (int i = 0; i < 255; ++i) {
+        uint8_t rgb[3] = {0, 0, 0};  // bytes past the end of a short file read as 0
+        for (uint8_t& c : rgb) {
+            readU8(stream, c);
+            largest = std::max(largest, c);
+        }
+        palette.colors[i] = opaque(rgb[0], rgb[1], rgb[2]);
+    }
+    palette.colors[255] = transparentColor;
+    if (largest < 64) {
+        // Components of 0 to 63 only: a 6-bit VGA palette, scaled to 8 bits.
+        logMessage("Converting to ACT...", 0);
+        for (int i = 0; i < 255; ++i) {
+            uint32_t c = palette.colors[i];
+            palette.colors[i] = opaque(component(c, 16) << 2, component(c, 8) << 2, component(c, 0) << 2);
+        }
+    }
+    releaseStream(stream);
+    return 0;
+}
+
+uint8_t nearestIndex(color_t& palette, uint32_t red, uint32_t green, uint32_t blue) {
+    if (palette.colorCount == 0 || palette.colors.empty()) return 0;
+    if (palette.lookupSize == 0) buildLookupTable(palette);
+    // Arguments are 0..255; larger values are held to the top level so that
+    // no position outside the built part is read.
+    auto level = [](uint32_t c) { return std::min(c / quantStep, levels - 1); };
+    return palette.lookupTable[tablePosition(level(red), level(green), level(blue))];
+}
+
+void clear(color_t& palette) {
+    palette.colors.clear();
+    palette.colors.shrink_to_fit();
+    palette.colorCount = 0;
+    palette.lookupTable.clear();
+    palette.lookupTable.shrink_to_fit();
+    palette.lookupSize = 0;
+}

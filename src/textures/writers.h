@@ -1,0 +1,32 @@
+// The texture files: 32-bit TGA images, Quake II WAL and Quake MIP textures,
+// and WAD2/WAD3 packages. Every file is asked about at the overwrite guard
+// first and written through the replace helper, so a failed write leaves an
+// existing destination as it was.
+//
+// Each writer returns false only when its file could not be created or
+// written; it has then logged "<writer>:: cannot write <file>: <reason>" at
+// level 0. A file with nothing to write or refused at the overwrite question
+// is skipped silently and counts as success (true). Callers that must report
+// a failed run (the conversion run ends with status 1) count the false
+// results; texExtract does that for them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "textures/art.h"
+#include "textures/palette.h"
+
+// The tile at its own size, bottom row first, 4 bytes per pixel (blue, green,
+// red, alpha).
+bool writeTga(const std::string& name, const tile_t& tile);
+
+// A WAL file when the name ends in lower-case ".wal", a MIP file otherwise,
+// with the four levels in `palette`. May resize the tile's canvas in place.
+bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette);
+
+// One package of all tiles, each a lump named after its tile number: kind 2
+// (WAD2) or kind 3 (WAD3, every lump carrying `palette`'s colours). May
+// resize the tiles' canvases in place.
+bool writeWad(const std::string& name, std::vector<tile_t>& tiles, color_t& palette, int32_t kind);
