@@ -1,0 +1,217 @@
+#include "textures/extract.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/settings.h"
+#include "platform/files.h"
+#include "support/artbuilder.h"
+#include "support/tempdir.h"
+#include "support/texreaders.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+// One sector per (ceiling, floor) pair and one wall per wall tile.
+map_t mapUsing(const std::vector<std::pair<int16_t, int16_t>>& sectorTiles, const std::vector<int16_t>& wallTiles) {
+    map_t map;
+    for (auto [ceiling, floor] : sectorTiles) {
+        sector_t sector{};
+        sector.ceilingTile = ceiling;
+        sector.floorTile = floor;
+        map.sectors.push_back(sector);
+    }
+    for (int16_t tile : wallTiles) {
+        wall_t wall{};
+        wall.tile = tile;
+        wall.overTile = 999;  // masked-wall pictures are not collected
+        map.walls.push_back(wall);
+    }
+    map.numSectors = static_cast<int16_t>(map.sectors.size());
+    map.numWalls = static_cast<int16_t>(map.walls.size());
+    return map;
+}
+
+TEST(Extract, UniqueTexturesAscendingWithoutRepeats) {
+    std::vector<int32_t> list = {42};  // replaced
+    uniqueTextures(mapUsing({{5, 3}}, {5, 7, 3, 7}), list);
+    EXPECT_EQ(list, (std::vector<int32_t>{3, 5, 7}));
+    uniqueTextures(mapUsing({{-1, 32767}, {-32768, 0}}, {0}), list);
+    EXPECT_EQ(list, (std::vector<int32_t>{-32768, -1, 0, 32767}));
+    uniqueTextures(mapUsing({{5, 3}}, {}), list);
+    EXPECT_TRUE(list.empty());
+    uniqueTextures(mapUsing({}, {4}), list);
+    EXPECT_TRUE(list.empty());
+}
+
+// Tiles 0..19 in TILES000.ART, tile k a 16 x 16 block of index k, and the
+// ramp palette as ACT (in.act) and as 6-bit VGA (out.pal).
+void writeArtAndPalettes() {
+    artFileSpec_t spec;
+    for (int k = 0; k < 20; ++k) spec.tiles.push_back({16, 16, 0, std::vector<uint8_t>(256, static_cast<uint8_t>(k))});
+    writeBytes("TILES000.ART", buildArt(spec));
+    writeBytes("in.act", buildActPalette(rampPaletteColors()));
+    writeBytes("out.pal", buildVgaPalette(toSixBit(rampPaletteColors())));
+}
+
+struct extractRun_t {
+    int32_t failures;
+    std::string log;
+};
+
+extractRun_t extract(const map_t& map, int32_t mode, const std::string& palOut = "") {
+    runSettings.texExtractMode = mode;
+    runSettings.palIn = "in.act";
+    runSettings.palOut = palOut;
+    CaptureStdout();
+    int32_t failures = texExtract(map);
+    return {failures, GetCapturedStdout()};
+}
+
+TEST(Extract, TgaFilesGoToTheTextureFolder) {
+    TempDir dir;
+    writeArtAndPalettes();
+    runSettings.texFolder = "tex/build";
+    extractRun_t run = extract(mapUsing({{12, 3}}, {12, 12}), 1);
+    EXPECT_EQ(run.failures, 0);
+    EXPECT_EQ(run.log,
+              "--- texExtract ---\n2 unique textures\nLoading palette: in.act\n2 textures extracted\n\n");
+    tgaImage_t image = readTga(readBytes("tex/build/12.tga"));
+    ASSERT_TRUE(image.valid);
+    EXPECT_EQ(image.width, 16);
+    std::vector<rgb_t> ramp = rampPaletteColors();
+    EXPECT_EQ(image.at(0, 0), 0xFF000000u | ramp[12].red << 16 | ramp[12].green << 8 | ramp[12].blue);
+    EXPECT_TRUE(fileExists("tex/build/3.tga"));
+}
+
+TEST(Extract, PerTileFilesWithoutFolderGoToTheCurrentFolder) {
+    TempDir dir;
+    writeArtAndPalettes();
+    extractRun_t run = extract(mapUsing({{12, 12}}, {4}), 2, "out.pal");
+    EXPECT_EQ(run.failures, 0);
+    EXPECT_EQ(run.log,
+              "--- texExtract ---\n2 unique textures\nLoading palette: in.act\nLoading palette: out.pal\n"
+              "Converting to ACT...\n2 textures extracted\nInitializing conversion table...\n\n");
+    mipTexture_t wal = readWal(readBytes("12.wal"));
+    ASSERT_TRUE(wal.valid);
+    EXPECT_EQ(wal.name, "12.wal");
+    // The ramp palette in 6-bit form loses the two low bits; each tile still
+    // finds an entry of its own ramp.
+    EXPECT_EQ(wal.levels[0][0] / 16, 0);
+    EXPECT_TRUE(readWal(readBytes("4.wal")).valid);
+
+    runSettings.texFolder.clear();
+    run = extract(mapUsing({{5, 5}}, {5}), 3, "out.pal");
+    mipTexture_t mip = readMip(readBytes("5.mip"));
+    ASSERT_TRUE(mip.valid);
+    EXPECT_EQ(mip.name, "5.mip");
+    EXPECT_EQ(mip.offsets[0], 40u);
+}
+
+TEST(Extract, PackageNames) {
+    struct Case {
+        const char* input;
+        const char* folder;
+        const char* package;
+    } cases[] = {
+        {"e1m1.map", "", "e1m1.wad"},
+        {"./maps/e1m1.map", "", "./maps/e1m1.wad"},
+        {"maps.old/e1m1", "", "maps.old/e1m1.wad"},
+        {"maps/e1m1.map.bak", "", "maps/e1m1.map.wad"},
+        {"e1m1.map", "textures/build", "textures/build.wad"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeArtAndPalettes();
+        makeFolder("maps");
+        makeFolder("maps.old");
+        makeFolder("textures");
+        runSettings.inputMapName = c.input;
+        runSettings.texFolder = c.folder;
+        extractRun_t run = extract(mapUsing({{1, 2}}, {3}), 4, "out.pal");
+        EXPECT_EQ(run.failures, 0) << c.input;
+        wadFile_t wad = readWad(readBytes(c.package));
+        ASSERT_TRUE(wad.valid) << c.package;
+        EXPECT_EQ(wad.magic, "WAD2");
+        EXPECT_EQ(wad.lumps.size(), 3u);
+    }
+}
+
+TEST(Extract, Wad3EmbedsTheInputPalette) {
+    TempDir dir;
+    writeArtAndPalettes();
+    runSettings.inputMapName = "level.map";
+    extractRun_t run = extract(mapUsing({{1, 2}}, {3}), 5);
+    EXPECT_EQ(run.failures, 0);
+    wadFile_t wad = readWad(readBytes("level.wad"));
+    ASSERT_TRUE(wad.valid);
+    EXPECT_EQ(wad.magic, "WAD3");
+    std::vector<rgb_t> ramp = rampPaletteColors();
+    for (const wadLump_t& lump : wad.lumps) {
+        ASSERT_EQ(lump.palette.size(), 768u);
+        EXPECT_EQ(lump.palette[3 * 17], ramp[17].red);
+        EXPECT_EQ(lump.palette[3 * 17 + 1], ramp[17].green);
+        EXPECT_EQ(lump.palette[3 * 17 + 2], ramp[17].blue);
+        // Tile k is the input palette's colour k, which finds index k again.
+        EXPECT_EQ(lump.texture.levels[0][0], std::stoi(lump.name));
+    }
+}
+
+TEST(Extract, PackageInAMissingFolderFailsAndIsCounted) {
+    TempDir dir;
+    writeArtAndPalettes();
+    runSettings.texFolder = "textures/build";  // packages create no folder
+    extractRun_t run = extract(mapUsing({{1, 2}}, {3}), 5);
+    EXPECT_EQ(run.failures, 1);
+    EXPECT_NE(run.log.find("writeWad:: cannot write textures/build.wad: No such file or directory\n"),
+              std::string::npos);
+    EXPECT_TRUE(run.log.ends_with("\n\n"));
+}
+
+TEST(Extract, EveryUnwritableTileFileIsCountedAndTheRestGoOn) {
+    TempDir dir;
+    writeArtAndPalettes();
+    writeText("blocker", "a file where the folder should be");
+    runSettings.texFolder = "blocker";
+    extractRun_t run = extract(mapUsing({{1, 2}}, {3}), 1);
+    EXPECT_EQ(run.failures, 3);
+    for (const char* file : {"blocker/1.tga", "blocker/2.tga", "blocker/3.tga"})
+        EXPECT_NE(run.log.find(std::string("writeTga:: cannot write ") + file + ": Not a directory\n"),
+                  std::string::npos)
+            << run.log;
+}
+
+TEST(Extract, NothingToExtract) {
+    struct Case {
+        const char* what;
+        map_t map;
+        const char* palOut;
+        bool art;
+        const char* log;
+    } cases[] = {
+        {"no walls", mapUsing({{1, 2}}, {}), "", true, "--- texExtract ---\ntexExtract:: no texture info in map\n"},
+        {"missing output palette", mapUsing({{1, 2}}, {3}), "absent.pal", true,
+         "--- texExtract ---\n3 unique textures\nLoading palette: in.act\nLoading palette: absent.pal\n"
+         "color_t.loadFile:: absent.pal no found\n"},
+        {"no tile found", mapUsing({{100, 200}}, {300}), "", true,
+         "--- texExtract ---\n3 unique textures\nLoading palette: in.act\n0 textures extracted\n\n"},
+        {"no ART file", mapUsing({{1, 2}}, {3}), "", false,
+         "--- texExtract ---\n3 unique textures\nLoading palette: in.act\nloadArt:: TILES000.ART no found\n"
+         "0 textures extracted\n\n"},
+    };
+    for (Case& c : cases) {
+        TempDir dir;
+        writeArtAndPalettes();
+        if (!c.art) std::remove("TILES000.ART");
+        runSettings.texFolder = "tex";
+        extractRun_t run = extract(c.map, 1, c.palOut);
+        EXPECT_EQ(run.failures, 0) << c.what;
+        EXPECT_EQ(run.log, c.log) << c.what;
+        EXPECT_FALSE(fileExists("tex")) << c.what;
+    }
+}
+
+}  // namespace
