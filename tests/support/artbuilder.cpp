@@ -28,7 +28,9 @@ std::vector<uint8_t> buildPalette(const std::vector<rgb_t>& entries, uint8_t mas
 }  // namespace
 
 std::vector<uint8_t> buildArt(const artFileSpec_t& spec) {
-    int32_t end = spec.end.value_or(spec.start + static_cast<int32_t>(spec.tiles.size()) - 1);
+    int32_t end = spec.end ? *spec.end
+                           : static_cast<int32_t>(static_cast<int64_t>(spec.start) +
+                                                  static_cast<int64_t>(spec.tiles.size()) - 1);
     int64_t count = static_cast<int64_t>(end) - spec.start + 1;
     // Size tables are written for the tiles listed, however many the header
     // claims, so a hostile header stays a small file.
