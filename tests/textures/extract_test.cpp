@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "platform/files.h"
 #include "support/artbuilder.h"
+#include "support/containers.h"
 #include "support/tempdir.h"
 #include "support/texreaders.h"
 
@@ -109,6 +110,19 @@ TEST(Extract, PerTileFilesWithoutFolderGoToTheCurrentFolder) {
     ASSERT_TRUE(mip.valid);
     EXPECT_EQ(mip.name, "5.mip");
     EXPECT_EQ(mip.offsets[0], 40u);
+}
+
+TEST(Extract, ArtAndPalettesComeFromTheGroupContainer) {
+    TempDir dir;
+    writeArtAndPalettes();
+    writeBytes("game.grp", packGrp({{"TILES000.ART", readBytes("TILES000.ART")}, {"IN.ACT", readBytes("in.act")}}));
+    std::remove("TILES000.ART");
+    std::remove("in.act");
+    runSettings.groupFileName = "game.grp";
+    extractRun_t run = extract(mapUsing({{6, 6}}, {6}), 1);
+    EXPECT_EQ(run.failures, 0);
+    EXPECT_NE(run.log.find("1 textures extracted\n"), std::string::npos) << run.log;
+    EXPECT_TRUE(readTga(readBytes("6.tga")).valid);
 }
 
 TEST(Extract, PackageNames) {
