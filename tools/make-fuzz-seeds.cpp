@@ -1,0 +1,109 @@
+// Writes the seed corpora of the fuzz targets, one folder per target, from
+// the fixture builders: maps of every format, containers, ART files and
+// palettes. Usage: make-fuzz-seeds <folder>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/artbuilder.h"
+#include "support/containers.h"
+#include "support/mapbuilder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeSeed(const fs::path& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The fuzz input for framing `selector` (see framedMap): the selector byte,
+// then the file without the part the framing supplies.
+std::vector<uint8_t> framed(uint8_t selector, const std::vector<uint8_t>& file, size_t supplied) {
+    std::vector<uint8_t> input{selector};
+    input.insert(input.end(), file.begin() + static_cast<long>(std::min(supplied, file.size())), file.end());
+    return input;
+}
+
+// Two rooms joined by a doorway, one with a pillar and a sloped floor, and a
+// sprite: every record kind and every link the readers and geometry meet.
+map_t seedMap() {
+    map_t map;
+    int hall = addSector(map, {rectangleLoop(0, 0, 512, 512), reversedLoop(rectangleLoop(192, 192, 320, 320))},
+                         0, -8192, 1, 2, 3);
+    addSector(map, {rectangleLoop(512, 128, 896, 384)}, 0, -8192, 4, 5, 6);
+    joinSectors(map);
+    setSlopes(map, hall, 0, 256);
+    map.sectors[0].extra = 1;  // Blood files then carry an extension record
+    addSprite(map, 64, 64, 0, 0, 7);
+    return map;
+}
+
+void writeMapSeeds(const fs::path& root) {
+    map_t map = seedMap();
+    for (mapFormat_t format : allMapFormats) {
+        std::vector<uint8_t> file = buildMapFile(map, format, {2, -1, 3});
+        std::string name = mapFormatName(format);
+        writeSeed(root / "loadmap", name + "-raw", framed(0, file, 0));
+        writeSeed(root / "convert", name + "-raw", framed(0, file, 0));
+        bool blood = name.rfind("blood", 0) == 0;
+        if (format == mapFormat_t::build7) {
+            writeSeed(root / "loadmap", name + "-framed", framed(1, file, 20));
+            writeSeed(root / "convert", name + "-framed", framed(1, file, 20));
+        }
+        if (blood) {
+            writeSeed(root / "loadmap", name + "-framed", framed(2, file, 4));
+            writeSeed(root / "convert", name + "-framed", framed(2, file, 4));
+        }
+    }
+}
+
+void writeContainerSeeds(const fs::path& root) {
+    std::vector<uint8_t> map = buildMapFile(seedMap(), mapFormat_t::build7);
+    std::vector<containerFile_t> files = {{"README.TXT", {'h', 'i'}}, {"E1L1.MAP", map}};
+    std::vector<uint8_t> grp = packGrp(files);
+    writeSeed(root / "resource", "grp-raw", framed(0, grp, 0));
+    writeSeed(root / "resource", "grp", framed(1, grp, 12));
+    writeSeed(root / "resource", "dat", framed(2, grp, 12));
+    for (int version : {2, 3}) {
+        std::vector<uint8_t> rff = packRff(files, version);
+        // The target supplies the signature and the version bytes.
+        std::vector<uint8_t> input{static_cast<uint8_t>(version == 3 ? 7 : 3)};
+        input.insert(input.end(), rff.begin() + 6, rff.end());
+        writeSeed(root / "resource", "rff" + std::to_string(version), input);
+    }
+}
+
+void writeTextureSeeds(const fs::path& root) {
+    writeSeed(root / "palette", "act", buildActPalette(rampPaletteColors()));
+    writeSeed(root / "palette", "vga", buildVgaPalette(toSixBit(rampPaletteColors())));
+    writeSeed(root / "palette", "short", std::vector<uint8_t>(256, 63));
+    artFileSpec_t art;
+    for (int i = 0; i < 9; ++i) {
+        int width = 8 << (i % 3), height = 4 << (i % 2);
+        art.tiles.push_back({static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
+                             proceduralTile(width, height, i % 4, i)});
+    }
+    art.tiles[4] = {0, 32, 0, {}};  // a wanted tile without pixels
+    writeSeed(root / "art", "tiles", buildArt(art));
+    art.start = 250;
+    writeSeed(root / "art", "tiles-250", buildArt(art));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-fuzz-seeds <folder>\n");
+        return 2;
+    }
+    fs::path root = argv[1];
+    writeMapSeeds(root);
+    writeContainerSeeds(root);
+    writeTextureSeeds(root);
+    return 0;
+}
