@@ -13,8 +13,19 @@ void enterFuzzFolder() {
     static bool entered = false;
     if (entered) return;
     entered = true;
-    std::string pattern = (std::filesystem::temp_directory_path() / "sectorsmith-fuzz-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) std::filesystem::current_path(made);
+    // Memory-backed when the machine has it: the writers flush every file.
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                                          : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "sectorsmith-fuzz-XXXXXX").string();
+    static std::string folder;
+    if (char* made = ::mkdtemp(pattern.data())) {
+        folder = made;
+        std::filesystem::current_path(folder);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+    }
     freshRun();
 }
 

@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets, one folder per target, from
 // the fixture builders: maps of every format, containers, ART files and
 // palettes. Usage: make-fuzz-seeds <folder>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +25,10 @@ void writeSeed(const fs::path& folder, const std::string& name, const std::vecto
 // The fuzz input for framing `selector` (see framedMap): the selector byte,
 // then the file without the part the framing supplies.
 std::vector<uint8_t> framed(uint8_t selector, const std::vector<uint8_t>& file, size_t supplied) {
-    std::vector<uint8_t> input{selector};
-    input.insert(input.end(), file.begin() + static_cast<long>(std::min(supplied, file.size())), file.end());
+    size_t skip = std::min(supplied, file.size());
+    std::vector<uint8_t> input(1 + file.size() - skip);
+    input[0] = selector;
+    std::copy(file.begin() + static_cast<long>(skip), file.end(), input.begin() + 1);
     return input;
 }
 
@@ -72,9 +75,7 @@ void writeContainerSeeds(const fs::path& root) {
     for (int version : {2, 3}) {
         std::vector<uint8_t> rff = packRff(files, version);
         // The target supplies the signature and the version bytes.
-        std::vector<uint8_t> input{static_cast<uint8_t>(version == 3 ? 7 : 3)};
-        input.insert(input.end(), rff.begin() + 6, rff.end());
-        writeSeed(root / "resource", "rff" + std::to_string(version), input);
+        writeSeed(root / "resource", "rff" + std::to_string(version), framed(version == 3 ? 7 : 3, rff, 6));
     }
 }
 
