@@ -1,0 +1,345 @@
+#include "geometry/outline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/log.h"
+#include "base/numtext.h"
+#include "geometry/primitives.h"
+
+namespace {
+
+const double degreesPerRadian = 57.29577951308232;
+const double backPlaneDistance = 2048;
+
+struct loop_t {
+    shape_t shape;
+    int32_t rightmost = 0;  // first point with the largest x
+    double size = 0;        // rounded diagonal of the bounding box
+};
+
+std::string sectorText(int32_t sector) { return "sector[" + std::to_string(sector) + "]"; }
+
+xy_t wallPoint(const wall_t& wall) { return {double(wall.x), double(wall.y)}; }
+
+// The neighbour of a wall, or -1 when it has none or its links leave the tables.
+int32_t neighbourSector(const map_t& map, const wall_t& wall) {
+    if (wall.nextSector < 0 || wall.nextSector >= mapSectorCount(map)) return -1;
+    return wall.nextSector;
+}
+
+// The tile of the edge that leaves a wall's point: none for a solid wall;
+// otherwise the other side's tile, except that a floor keeps its own tile
+// when the other side's wall has stat bit 1.
+int16_t edgeTileOf(const map_t& map, const wall_t& wall, int32_t mode) {
+    if (neighbourSector(map, wall) < 0) return -1;
+    if (wall.nextWall < 0 || wall.nextWall >= mapWallCount(map)) return -1;
+    const wall_t& other = map.walls[wall.nextWall];
+    if (mode == outlineFloor && (other.wallStat & 2) != 0) return wall.tile;
+    return other.tile;
+}
+
+class sectorWalls_t {
+public:
+    sectorWalls_t(const map_t& map, int32_t sector)
+        : first(map.sectors[sector].firstWall), count(map.sectors[sector].wallCount) {}
+    bool inRange(int32_t index) const { return index >= first && index < first + count; }
+
+    int32_t first;
+    int32_t count;
+};
+
+int32_t rightmostIndex(const shape_t& shape) {
+    int32_t best = 0;
+    for (int32_t i = 1; i < shape.count; ++i) {
+        if (shape.points[i].x > shape.points[best].x) best = i;
+    }
+    return best;
+}
+
+double loopSize(const shape_t& shape) {
+    if (shape.count == 0) return 0;
+    box_t box = shapeBounds(shape);
+    double w = box.maxX - box.minX;
+    double h = box.maxY - box.minY;
+    return roundHalfEven(std::sqrt(w * w + h * h));
+}
+
+// Follows the links from loopStart for `length` points, back to loopStart
+// wherever a link leaves the sector, and cleans the result.
+loop_t buildLoop(const map_t& map, const sectorWalls_t& walls, int32_t loopStart, int32_t length,
+                 int32_t mode) {
+    loop_t loop;
+    resizeShape(loop.shape, length);
+    int32_t cur = loopStart;
+    for (int32_t i = 0; i < length; ++i) {
+        const wall_t& wall = map.walls[cur];
+        xy_t p = wallPoint(wall);
+        loop.shape.points[i] = {p.x, p.y, edgeTileOf(map, wall, mode)};
+        cur = walls.inRange(wall.nextPoint) ? wall.nextPoint : loopStart;
+    }
+    if (cleanShape(&loop.shape)) {
+        loop.rightmost = rightmostIndex(loop.shape);
+    } else {
+        logMessage("Loop discarded by cleanShape()", 3);
+    }
+    return loop;
+}
+
+// Walks the sector's next-point links and returns the closed loops in the
+// order found; each loop must occupy the run of walls after the previous one.
+std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
+    sectorWalls_t walls(map, sector);
+    logMessage("firstWall: " + std::to_string(walls.first), 4);
+    logMessage("wallCount: " + std::to_string(walls.count), 4);
+    std::vector<loop_t> loops;
+    int32_t loopStart = walls.first;
+    int32_t cur = walls.first;
+    int32_t loopLength = 0;
+    for (int32_t step = 0; step < walls.count; ++step) {
+        int32_t next = map.walls[cur].nextPoint;
+        logMessage(std::to_string(cur) + " -> " + std::to_string(next), 4);
+        ++loopLength;
+        if (!walls.inRange(next)) {
+            logMessage("Sector2Area:: " + sectorText(sector) + " corrupted, expected wall " +
+                           std::to_string(walls.first) + " to " +
+                           std::to_string(walls.first + walls.count - 1) + ", found " +
+                           std::to_string(next),
+                       0);
+            ++warningCount;
+            logMessage("Sector2Area:: attempt to fix", 2);
+            next = loopStart;
+        }
+        if (next != loopStart) {
+            cur = next;
+            continue;
+        }
+        logMessage("Got a loop of " + std::to_string(loopLength) + " points", 3);
+        loops.push_back(buildLoop(map, walls, loopStart, loopLength, mode));
+        loopStart += loopLength;
+        cur = loopStart;
+        loopLength = 0;
+    }
+    return loops;
+}
+
+// Puts the largest loop first and the non-empty inner loops after it, by
+// rightmost x, largest first. Returns the largest size, the bridging reach.
+double orderLoops(std::vector<loop_t>& loops) {
+    logMessage("Total: " + std::to_string(loops.size()) + " loops", 3);
+    size_t outer = 0;
+    double reach = 0;
+    for (size_t i = 0; i < loops.size(); ++i) {
+        loops[i].size = loopSize(loops[i].shape);
+        if (loops[i].size > reach) {
+            reach = loops[i].size;
+            outer = i;
+        }
+    }
+    std::swap(loops[0], loops[outer]);
+    loops.erase(std::remove_if(loops.begin() + 1, loops.end(),
+                               [](const loop_t& loop) { return loop.shape.count == 0; }),
+                loops.end());
+    // Stable, so loops with equal keys keep their order.
+    std::stable_sort(loops.begin() + 1, loops.end(), [](const loop_t& a, const loop_t& b) {
+        return a.shape.points[a.rightmost].x > b.shape.points[b.rightmost].x;
+    });
+    return reach;
+}
+
+// True when p lies on the edge from a to b, for edges running toward growing
+// x and y; a ratio 0/0 (p on the line of an axis-parallel edge) matches any.
+bool liesOnEdge(xy_t p, xy_t a, xy_t b) {
+    if (!(a.x <= p.x && p.x <= b.x && a.y <= p.y && p.y <= b.y)) return false;
+    if (b.x == a.x || b.y == a.y) return true;
+    return (p.x - a.x) / (b.x - a.x) == (p.y - a.y) / (b.y - a.y);
+}
+
+// Finds where the inner loop's point p joins the outer loop: the first edge
+// it lies on, else the nearest crossing of a ray toward growing x (the last
+// edge wins among equal distances). False when neither exists.
+bool findBridge(const shape_t& outer, xy_t p, double reach, int32_t& edge, xy_t& bridge) {
+    for (int32_t k = 0; k < outer.count; ++k) {
+        if (liesOnEdge(p, toXY(outer.points[k]), toXY(outer.points[(k + 1) % outer.count]))) {
+            edge = k;
+            bridge = p;
+            return true;
+        }
+    }
+    bool found = false;
+    double best = reach;
+    line_t ray = makeLine(p, {p.x + reach, p.y});
+    for (int32_t k = 0; k < outer.count; ++k) {
+        line_t side = makeLine(toXY(outer.points[k]), toXY(outer.points[(k + 1) % outer.count]));
+        xy_t q;
+        if (!intersectSegments(ray, side, &q)) continue;
+        double dx = q.x - p.x;
+        double dy = q.y - p.y;
+        double d = std::sqrt(dx * dx + dy * dy);
+        if (d <= best) {
+            best = d;
+            bridge = q;
+            edge = k;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// After outer point k: the cut into the hole, the inner loop from r round to
+// r again, and the cut back carrying the rest of the split edge's tile.
+void splice(shape_t& outer, int32_t k, xy_t bridge, const shape_t& inner, int32_t r) {
+    std::vector<point_t> points(outer.points.begin(), outer.points.begin() + k + 1);
+    points.push_back({bridge.x, bridge.y, -1});
+    for (int32_t i = 0; i <= inner.count; ++i) points.push_back(inner.points[(r + i) % inner.count]);
+    points.push_back({bridge.x, bridge.y, outer.points[k].edgeTile});
+    points.insert(points.end(), outer.points.begin() + k + 1, outer.points.end());
+    outer.points = std::move(points);
+    outer.count = int32_t(outer.points.size());
+}
+
+// Joins every inner loop into the outer loop, in order; false (logged and
+// counted) when one cannot be bridged.
+bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
+    shape_t& outer = loops[0].shape;
+    for (size_t j = 1; j < loops.size(); ++j) {
+        logMessage("Merging loop[" + std::to_string(j) + "] to outer loop", 3);
+        const loop_t& inner = loops[j];
+        int32_t edge = 0;
+        xy_t bridge;
+        if (!findBridge(outer, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge)) {
+            logMessage("Sector2Area:: failed to merge innerLoop[" + std::to_string(j) + "] to " +
+                           sectorText(sector),
+                       0);
+            ++errorCount;
+            return false;
+        }
+        splice(outer, edge, bridge, inner.shape, inner.rightmost);
+    }
+    return true;
+}
+
+// The first wall's direction as a texture rotation in whole degrees, 0 .. 359.
+double firstWallAngle(const map_t& map, int32_t sector) {
+    line_t line = slopeLine(map, sector);  // from the wall's end back to its start
+    double dx = line.p1.x - line.p2.x;
+    double dy = line.p1.y - line.p2.y;
+    int32_t angle = int32_t(roundHalfEven(std::atan2(-dy, dx) * degreesPerRadian + 180)) % 360;
+    if (angle < 0) angle += 360;
+    return angle;
+}
+
+// Texture settings of the two caps: the surface gets the sector's tile, the
+// back face the caulk; bit 3 halves the surface's scale, bit 6 aligns it to
+// the first wall (and, on floors only, flips its y scale).
+void setFaces(const map_t& map, int32_t sector, area_t& area, int32_t mode) {
+    const sector_t& s = map.sectors[sector];
+    bool floor = mode == outlineFloor;
+    face_t& surface = floor ? area.faceA : area.faceB;
+    face_t& back = floor ? area.faceB : area.faceA;
+    int16_t stat = floor ? s.floorStat : s.ceilingStat;
+    surface.tile = floor ? s.floorTile : s.ceilingTile;
+    back.tile = -1;
+    for (face_t* face : {&area.faceA, &area.faceB}) {
+        face->xScale = 1.0;
+        face->yScale = -1.0;
+    }
+    if (stat & 8) {
+        surface.xScale *= 0.5;
+        surface.yScale *= 0.5;
+    }
+    surface.rotation = 0;
+    if (stat & 64) {
+        if (floor) surface.yScale = -surface.yScale;
+        surface.rotation = firstWallAngle(map, sector);
+    }
+}
+
+vertex_t vertexAt(xy_t p, double z) { return {p.x, p.y, z}; }
+
+// The point that, with the first wall's two ends, spans the cap planes: the
+// first later wall point off the first wall's line (by half a degree or more).
+xy_t thirdPoint(const map_t& map, const sectorWalls_t& walls, const line_t& line) {
+    xy_t p{0, 0};
+    for (int32_t w = walls.first + 2; w < walls.first + walls.count; ++w) {
+        p = wallPoint(map.walls[w]);
+        double g = roundHalfEven(angleAt(line.p1, line.p2, p, 360));
+        if (std::fmod(g, 180) != 0) break;
+    }
+    return p;
+}
+
+// The lowest floor point (floor) or highest ceiling point (ceiling) of the
+// sector and the sectors behind its walls.
+int32_t extremeHeight(const map_t& map, int32_t sector, const sectorWalls_t& walls, bool floor) {
+    auto extreme = [&](int32_t index) {
+        int32_t ceilMin = 0, floorMax = 0;
+        sectorZRange(map, index, &ceilMin, nullptr, nullptr, &floorMax);
+        return floor ? floorMax : ceilMin;
+    };
+    int32_t height = extreme(sector);
+    for (int32_t w = walls.first; w < walls.first + walls.count; ++w) {
+        int32_t other = neighbourSector(map, map.walls[w]);
+        if (other < 0) continue;
+        int32_t h = extreme(other);
+        if (floor ? h > height : h < height) height = h;
+    }
+    return height;
+}
+
+}  // namespace
+
+void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& planeB, int32_t mode) {
+    if (!sectorWallsInMap(map, sector)) return;
+    const sector_t& s = map.sectors[sector];
+    sectorWalls_t walls(map, sector);
+    bool floor = mode == outlineFloor;
+    line_t line = slopeLine(map, sector);  // p1 = end of the first wall, p2 = its start
+    plane_t& surface = floor ? planeA : planeB;
+    plane_t& back = floor ? planeB : planeA;
+    double offset = floor ? backPlaneDistance : -backPlaneDistance;
+    int32_t z = floor ? s.floorZ : s.ceilingZ;
+    int16_t stat = floor ? s.floorStat : s.ceilingStat;
+    int16_t slope = (stat & 2) ? (floor ? s.floorSlope : s.ceilingSlope) : int16_t(0);
+
+    double backZ = double(extremeHeight(map, sector, walls, floor)) + offset;
+    xy_t p = thirdPoint(map, walls, line);
+    back = {vertexAt(line.p1, backZ), vertexAt(line.p2, backZ), vertexAt(p, backZ)};
+    surface = {vertexAt(line.p1, z), vertexAt(line.p2, z), vertexAt(p, slopeZ(line, z, slope, p))};
+
+    double g = angleAt(line.p1, line.p2, p, 360);
+    if (g > 180) std::swap(planeA.pointB, planeA.pointC);
+    if (g < 180) std::swap(planeB.pointB, planeB.pointC);
+}
+
+int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode) {
+    if (!map || !area || sector < 0 || sector >= mapSectorCount(*map)) return 0;
+    if (!sectorWallsInMap(*map, sector)) {
+        logMessage("Sector2Area:: " + sectorText(sector) + " has walls outside the map", 0);
+        ++warningCount;
+        return 1;
+    }
+    std::vector<loop_t> loops = walkLoops(*map, sector, mode);
+    double reach = 0;
+    if (loops.size() > 1) reach = orderLoops(loops);
+    if (!loops.empty() && !mergeLoops(loops, reach, sector)) return 1;
+
+    logMessage("Copying outer loop", 3);
+    if (!loops.empty()) cleanShape(&loops[0].shape);
+    if (loops.empty() || loops[0].shape.count < 3) {
+        logMessage("Sector2Area:: " + sectorText(sector) + " is too small to process", 0);
+        ++warningCount;
+        return 1;
+    }
+    area->shapes.clear();
+    area->shapes.push_back(std::move(loops[0].shape));
+    area->shapeCount = 1;
+    bool capped = mode == outlineFloor || mode == outlineCeiling;
+    if (capped) sectorPlanes(*map, sector, area->planeA, area->planeB, mode);
+    area->sector = sector;
+    if (capped) setFaces(*map, sector, *area, mode);
+    return 0;
+}

@@ -1,0 +1,25 @@
+// The floor or ceiling outline of one sector: its loops walked, the inner
+// loops (pillars, holes) bridged into the outer one, and the cap planes and
+// face settings of the slab brush made from it.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/area.h"
+#include "mapin/map.h"
+
+enum : int32_t {
+    outlineFloor = 0,
+    outlineCeiling = 1,
+};
+
+// Fills the zeroed area with the sector's outline as one shape. Result 0 when
+// the area is filled, or when the map or area is missing or the index is out
+// of range (nothing done); 1 when the sector must be dropped (logged and
+// counted).
+int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode);
+
+// The two cap planes of a floor (surface in planeA) or ceiling (surface in
+// planeB) slab; the back plane lies 2048 height units beyond the extreme
+// height of the sector and its neighbours.
+void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& planeB, int32_t mode);

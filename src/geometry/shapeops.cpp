@@ -1,0 +1,149 @@
+#include "geometry/shapeops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "app/log.h"
+#include "base/numtext.h"
+
+namespace {
+
+const double rayMargin = 10;
+const double endTolerance = 0.0001;
+
+struct candidate_t {
+    int32_t edge;
+    double distance;
+    xy_t point;
+};
+
+const point_t& pointAt(const shape_t& shape, int32_t index) {
+    return shape.points[index % shape.count];
+}
+
+double distanceBetween(xy_t p, xy_t q) {
+    double dx = q.x - p.x;
+    double dy = q.y - p.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool samePoint(xy_t p, xy_t q) { return p.x == q.x && p.y == q.y; }
+
+// The boundary points that the ray from the corner's predecessor reaches
+// from inside the shape, nearest first.
+std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray) {
+    std::vector<candidate_t> candidates;
+    xy_t prev = ray.p1;
+    for (int32_t k = 0; k < shape.count; ++k) {
+        xy_t a = toXY(pointAt(shape, k));
+        xy_t b = toXY(pointAt(shape, k + 1));
+        xy_t x;
+        if (!intersectSegments(ray, makeLine(a, b), &x)) continue;
+        xy_t c = distanceBetween(x, b) < endTolerance ? toXY(pointAt(shape, k + 2)) : b;
+        if (angleAt(prev, x, c, 360) <= 180) candidates.push_back({k, distanceBetween(prev, x), x});
+    }
+    // Stable, so candidates at equal distances keep their edge order.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const candidate_t& p, const candidate_t& q) { return q.distance > p.distance; });
+    return candidates;
+}
+
+// Tries the splits of reflex corner i; true when one succeeded.
+bool splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reach) {
+    xy_t prev = toXY(pointAt(shape, shape.count + i - 1));
+    line_t incoming = makeLine(prev, toXY(shape.points[i]));
+    line_t ray = makeLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
+    for (const candidate_t& c : findCandidates(shape, ray)) {
+        int32_t mode = splitInsideEdge;
+        if (samePoint(c.point, toXY(pointAt(shape, c.edge)))) mode = splitAtEdgeStart;
+        if (samePoint(c.point, toXY(pointAt(shape, c.edge + 1)))) mode = splitAtEdgeEnd;
+        shape_t piece0, piece1;
+        if (splitShape(shape, i, c.edge, c.point, mode, piece0, piece1)) {
+            shape = std::move(piece0);
+            out = std::move(piece1);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool isCounterClockwise(shape_t* shape) {
+    if (!shape) return false;
+    cleanShape(shape);
+    if (shape->count == 0) return false;
+    double sum = 0;
+    for (int32_t i = 0; i < shape->count; ++i) {
+        sum += angleAt(toXY(pointAt(*shape, shape->count + i - 1)), toXY(shape->points[i]),
+                       toXY(pointAt(*shape, i + 1)), 360);
+    }
+    return sum / shape->count > 180;
+}
+
+bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
+                shape_t& out1) {
+    int32_t n = shape.count;
+    if (n <= 0 || a < 0 || a >= n || b < 0 || b >= n) return false;
+    std::vector<point_t> points = shape.points;
+    if (mode == splitInsideEdge) {
+        // X keeps the split edge's tile on both of its halves.
+        points.insert(points.begin() + b + 1, point_t{x.x, x.y, points[b].edgeTile});
+        if (b <= a) ++a;
+        ++b;
+        ++n;
+    } else if (mode == splitAtEdgeEnd) {
+        b = (b + 1) % n;
+    } else if (mode != splitAtEdgeStart) {
+        return false;
+    }
+
+    shape_t pieces[2];
+    int side = b > a ? 1 : 0;
+    for (int32_t f = 0; f < n; ++f) {
+        int32_t q = (a + f) % n;
+        pieces[side].points.push_back(points[q]);
+        if (q == a || q == b) {
+            side ^= 1;
+            pieces[side].points.push_back(points[q]);
+        }
+    }
+    for (shape_t& piece : pieces) piece.count = int32_t(piece.points.size());
+
+    bool reversed0 = isCounterClockwise(&pieces[0]);
+    if (reversed0) logMessage("aShape[0] is counter-clockwise", 4);
+    bool reversed1 = isCounterClockwise(&pieces[1]);
+    if (reversed1) logMessage("aShape[1] is counter-clockwise", 4);
+    if (reversed0 || reversed1) return false;
+    out0 = std::move(pieces[0]);
+    out1 = std::move(pieces[1]);
+    return true;
+}
+
+int32_t clipShape(shape_t* shape, shape_t* out) {
+    if (!shape || !out || shape->count < 3) return clipConvex;
+    cleanShape(shape);
+    box_t box = shapeBounds(*shape);
+    if (box.minX == box.maxX || box.minY == box.maxY) {
+        clearShape(*shape);
+        return clipConvex;
+    }
+    double w = box.maxX - box.minX;
+    double h = box.maxY - box.minY;
+    double reach = roundHalfEven(std::sqrt(w * w + h * h) + rayMargin);
+
+    bool convex = true;
+    for (int32_t i = 0; i < shape->count; ++i) {
+        double g = angleAt(toXY(pointAt(*shape, shape->count + i - 1)), toXY(shape->points[i]),
+                           toXY(pointAt(*shape, i + 1)), 360);
+        if (g <= 180) continue;
+        convex = false;
+        if (splitAtCorner(*shape, *out, i, reach)) return clipSplit;
+    }
+    if (convex) return clipConvex;
+    clearShape(*shape);
+    clearShape(*out);
+    return clipFailed;
+}

@@ -1,0 +1,37 @@
+// The operations that cut an outline into convex pieces: the orientation
+// test, the split along a chord, and one step of the convex decomposition.
+// Outlines bound the region to the left of every edge (atan2 sense), so an
+// interior corner angle above 180 degrees is a reflex corner.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/primitives.h"
+
+// Cleans the shape, then tells whether it runs against the expected
+// orientation (the average corner angle is above 180). False for a missing
+// or emptied shape.
+bool isCounterClockwise(shape_t* shape);
+
+// Split modes: where the chord's end X lies on edge b.
+enum : int32_t {
+    splitInsideEdge = 0,  // X is a new point inside the edge
+    splitAtEdgeStart = 1, // X is point b
+    splitAtEdgeEnd = 2,   // X is point b + 1
+};
+
+// Splits the shape along the chord from corner a to X on edge b into two
+// pieces, both cleaned. True when neither piece runs against the expected
+// orientation: out0 and out1 are replaced. False leaves them untouched.
+bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
+                shape_t& out1);
+
+enum : int32_t {
+    clipConvex = 0,   // nothing to split (or the shape was emptied)
+    clipSplit = -1,   // shape holds the first piece, out the second
+    clipFailed = -2,  // a reflex corner no split could remove; both emptied
+};
+
+// Splits the shape at its first splittable reflex corner, along the
+// continuation of the corner's incoming edge.
+int32_t clipShape(shape_t* shape, shape_t* out);

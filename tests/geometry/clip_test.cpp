@@ -1,0 +1,297 @@
+#include "geometry/clip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "app/log.h"
+#include "geometry/logcapture.h"
+#include "geometry/outline.h"
+#include "geometry/sectormaps.h"
+#include "geometry/shapeops.h"
+
+namespace {
+
+shape_t makeShape(const std::vector<point_t>& points) {
+    shape_t shape;
+    shape.points = points;
+    shape.count = int32_t(points.size());
+    return shape;
+}
+
+area_t areaWith(std::vector<shape_t> shapes, int32_t sector = 0) {
+    area_t area;
+    area.shapeCount = int32_t(shapes.size());
+    area.shapes = std::move(shapes);
+    area.sector = sector;
+    return area;
+}
+
+const loop_t squareRoom = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+
+TEST(AreaClip, ConvexLAndEmptyAreas) {
+    area_t area = areaWith({makeShape({{0, 0, 1}, {100, 0, 2}, {100, 50, 3}, {0, 50, 4}})});
+    areaClip(&area);
+    EXPECT_EQ(area.shapeCount, 1);
+    EXPECT_EQ(area.shapes.size(), 1u);
+    EXPECT_EQ(area.shapes[0].count, 4);
+
+    area = areaWith({makeShape({{0, 0, 1}, {20, 0, 2}, {20, 10, 3}, {10, 10, 4}, {10, 20, 5}, {0, 20, 6}})});
+    areaClip(&area);
+    EXPECT_EQ(area.shapeCount, 2);
+    ASSERT_EQ(area.shapes.size(), 2u);
+    EXPECT_EQ(area.shapes[0].count, 4);
+    EXPECT_EQ(area.shapes[1].count, 4);
+
+    // Nothing to do for an empty shape, an area without shapes, or no area.
+    area = areaWith({shape_t{}});
+    areaClip(&area);
+    EXPECT_EQ(area.shapes.size(), 1u);
+    area = areaWith({});
+    areaClip(&area);
+    EXPECT_TRUE(area.shapes.empty());
+    areaClip(nullptr);
+    EXPECT_EQ(errorCount, 0);
+}
+
+TEST(AreaClip, ReversedOutlineFailsInItsSector) {
+    map_t map;
+    for (int i = 0; i < 7; ++i) addSector(map, {squareRoom});
+    addSector(map, {{{0, 0}, {0, 100}, {100, 100}, {100, 0}}});
+    area_t area;
+    ASSERT_EQ(Sector2Area(&map, 7, &area, 0), 0);
+    std::vector<std::string> lines = loggedLines(0, [&] { areaClip(&area); });
+    EXPECT_EQ(lines, std::vector<std::string>{"areaClip:: failed to clip sector[7]"});
+    EXPECT_EQ(errorCount, 1);
+    EXPECT_EQ(warningCount, 0);
+    ASSERT_EQ(area.shapes.size(), 1u);
+    EXPECT_EQ(area.shapes[0].count, 0);
+}
+
+TEST(AreaClip, FailureKeepsThePiecesAlreadyCut) {
+    // An L followed by a reversed square: the L is cut, then the square fails.
+    area_t area = areaWith(
+        {makeShape({{0, 0, 1}, {20, 0, 2}, {20, 10, 3}, {10, 10, 4}, {10, 20, 5}, {0, 20, 6}}),
+         makeShape({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}})},
+        3);
+    std::vector<std::string> lines = loggedLines(0, [&] { areaClip(&area); });
+    EXPECT_EQ(lines, std::vector<std::string>{"areaClip:: failed to clip sector[3]"});
+    EXPECT_EQ(errorCount, 1);
+    ASSERT_EQ(area.shapes.size(), 3u);
+    EXPECT_EQ(area.shapeCount, 3);
+    EXPECT_EQ(area.shapes[0].count, 4);
+    EXPECT_EQ(area.shapes[1].count, 0);
+    EXPECT_EQ(area.shapes[2].count, 4);
+}
+
+TEST(AreaClip, SplitsThatDoNotSettleAreStopped) {
+    // The pillar room needs three splits; allowed two, the clip stops with
+    // the pieces it has and reports the sector.
+    map_t map = mapWithSector({squareRoom, {{40, 40}, {40, 60}, {60, 60}, {60, 40}}});
+    area_t area;
+    ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
+    area.sector = 12;
+    std::vector<std::string> lines = loggedLines(0, [&] { areaClipWithin(&area, 2); });
+    EXPECT_EQ(lines, std::vector<std::string>{"areaClip:: failed to clip sector[12]"});
+    EXPECT_EQ(errorCount, 1);
+    EXPECT_EQ(area.shapes.size(), 4u);
+    EXPECT_EQ(area.shapeCount, 4);
+    // Allowed three, it finishes.
+    resetLog();
+    area = area_t{};
+    ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
+    areaClipWithin(&area, 3);
+    EXPECT_EQ(errorCount, 0);
+    EXPECT_EQ(area.shapes.size(), 4u);
+}
+
+// ---- Property check over generated rooms ----
+
+double signedArea(const std::vector<std::pair<double, double>>& points) {
+    double sum = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const auto& p = points[i];
+        const auto& q = points[(i + 1) % points.size()];
+        sum += p.first * q.second - q.first * p.second;
+    }
+    return sum / 2;
+}
+
+double signedArea(const loop_t& loop) {
+    std::vector<std::pair<double, double>> points;
+    for (const loopPoint_t& p : loop) points.push_back({double(p.x), double(p.y)});
+    return signedArea(points);
+}
+
+double signedArea(const shape_t& shape) {
+    std::vector<std::pair<double, double>> points;
+    for (const point_t& p : shape.points) points.push_back({p.x, p.y});
+    return signedArea(points);
+}
+
+TEST(AreaClip, PillarListedLikeItsRoomIsFlooredOver) {
+    // A hole must run against its room. Listed the same way round, the
+    // outline loops around it as an island: the clip succeeds, and the pillar
+    // gets a floor piece of its own on top of the room's.
+    map_t map = mapWithSector({squareRoom, {{40, 40}, {60, 40}, {60, 60}, {40, 60}}});
+    area_t area;
+    ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
+    areaClip(&area);
+    EXPECT_EQ(errorCount, 0);
+    ASSERT_EQ(area.shapes.size(), 2u);
+    EXPECT_DOUBLE_EQ(signedArea(area.shapes[0]), 400);
+    EXPECT_DOUBLE_EQ(signedArea(area.shapes[1]), 10000);
+}
+
+loop_t rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+// A pillar: a hole, so listed clockwise (interior of the room to its left).
+loop_t pillar(int32_t x0, int32_t y0, int32_t size) {
+    return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}};
+}
+
+loop_t reversedLoop(loop_t loop) {
+    std::reverse(loop.begin(), loop.end());
+    return loop;
+}
+
+// A base 10 high with `teeth` teeth 10 wide and 30 high, 10 apart.
+loop_t comb(int32_t teeth) {
+    int32_t width = teeth * 20 - 10;
+    loop_t loop = {{0, 0}, {width, 0}};
+    for (int32_t t = teeth - 1; t >= 0; --t) {
+        int32_t right = t * 20 + 10, left = t * 20;
+        loop.push_back({right, 40});
+        loop.push_back({left, 40});
+        if (t > 0) {
+            loop.push_back({left, 10});
+            loop.push_back({left - 10, 10});
+        }
+    }
+    return loop;
+}
+
+// Rotates the starting point of a loop (the walls are listed from another corner).
+loop_t startAt(loop_t loop, size_t first) {
+    std::rotate(loop.begin(), loop.begin() + first, loop.end());
+    return loop;
+}
+
+struct room_t {
+    std::string name;
+    std::vector<loop_t> loops;
+    bool clips;  // false: the algorithm as designed gives up on this outline
+};
+
+std::vector<room_t> generatedRooms() {
+    std::vector<room_t> rooms;
+    for (auto [w, h] : {std::pair{100, 100}, std::pair{300, 20}, std::pair{7, 900}, std::pair{1, 1}}) {
+        rooms.push_back({"rectangle " + std::to_string(w) + "x" + std::to_string(h),
+                         {rectangle(-w / 2, 5, w - w / 2, 5 + h)}, true});
+    }
+    const loop_t l = {{0, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 200}, {0, 200}};
+    for (size_t first = 0; first < l.size(); ++first) {
+        rooms.push_back({"L from corner " + std::to_string(first), {startAt(l, first)}, true});
+    }
+    // The same L turned a quarter, half and three quarters.
+    auto turn = [](loop_t loop) {
+        for (loopPoint_t& p : loop) p = {-p.y, p.x};
+        return loop;
+    };
+    loop_t turned = l;
+    for (int q = 1; q < 4; ++q) {
+        turned = turn(turned);
+        rooms.push_back({"L turned " + std::to_string(q * 90), {turned}, true});
+    }
+    for (int32_t teeth : {2, 3, 5}) {
+        rooms.push_back({"comb of " + std::to_string(teeth), {comb(teeth)}, true});
+        rooms.push_back({"comb of " + std::to_string(teeth) + " upside down", {turn(turn(comb(teeth)))}, true});
+    }
+    rooms.push_back({"U", {{{0, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 100}, {100, 100}, {100, 200}, {0, 200}}}, true});
+    rooms.push_back({"octagon", {{{10, 0}, {20, 0}, {30, 10}, {30, 20}, {20, 30}, {10, 30}, {0, 20}, {0, 10}}}, true});
+    rooms.push_back({"arrow", {{{0, 0}, {50, 30}, {100, 0}, {50, 100}}}, true});
+    rooms.push_back({"star", {{{0, -100}, {20, -20}, {100, 0}, {20, 20}, {0, 100}, {-20, 20}, {-100, 0}, {-20, -20}}}, true});
+    rooms.push_back({"pillar in the middle", {rectangle(0, 0, 100, 100), pillar(40, 40, 20)}, true});
+    rooms.push_back({"pillar off centre", {rectangle(0, 0, 300, 200), pillar(30, 140, 40)}, true});
+    rooms.push_back({"diamond pillar", {rectangle(0, 0, 100, 100), {{50, 40}, {40, 50}, {50, 60}, {60, 50}}}, true});
+    rooms.push_back({"pillars side by side", {rectangle(0, 0, 200, 100), pillar(20, 40, 20), pillar(120, 40, 20)}, true});
+    rooms.push_back({"pillars stacked", {rectangle(0, 0, 100, 200), pillar(40, 20, 20), pillar(40, 120, 20)}, true});
+    rooms.push_back({"pillars diagonal", {rectangle(0, 0, 200, 200), pillar(20, 20, 30), pillar(120, 130, 30)}, true});
+    rooms.push_back({"pillar listed first", {pillar(40, 40, 20), rectangle(0, 0, 100, 100)}, true});
+    rooms.push_back({"L with a pillar", {l, pillar(20, 20, 40)}, true});
+    rooms.push_back({"collinear points", {{{0, 0}, {50, 0}, {100, 0}, {100, 30}, {100, 60}, {100, 100}, {50, 100}, {0, 100}, {0, 50}}}, true});
+    rooms.push_back({"collinear points on an L", {{{0, 0}, {100, 0}, {200, 0}, {200, 100}, {150, 100}, {100, 100}, {100, 150}, {100, 200}, {0, 200}, {0, 100}}}, true});
+    rooms.push_back({"collinear points on a pillar", {rectangle(0, 0, 100, 100), {{40, 40}, {40, 50}, {40, 60}, {50, 60}, {60, 60}, {60, 50}, {60, 40}, {50, 40}}}, true});
+    rooms.push_back({"spike out of a wall", {{{0, 0}, {50, 0}, {50, -40}, {50, 0}, {100, 0}, {100, 100}, {0, 100}}}, true});
+    rooms.push_back({"spike into the room", {{{0, 0}, {100, 0}, {100, 50}, {40, 50}, {100, 50}, {100, 100}, {0, 100}}}, true});
+    rooms.push_back({"doubled corner", {{{0, 0}, {100, 0}, {100, 0}, {100, 100}, {0, 100}}}, true});
+    const loop_t slanted = {{62, 234}, {38, 199}, {-39, 42}, {-194, 33}, {-262, -5}, {-116, -22}, {-43, -48}, {406, -48}};
+    rooms.push_back({"slanted room with a pillar", {slanted, pillar(226, -8, 32)}, true});
+    // Listed the wrong way round, every corner looks reflex.
+    rooms.push_back({"reversed rectangle", {reversedLoop(rectangle(0, 0, 100, 60))}, false});
+    rooms.push_back({"reversed L", {reversedLoop(l)}, false});
+    // A sound room the splits give up on: an early split leaves the vertex
+    // (-8, -154) at y = -153.99999999999997, and a later ray aimed exactly at
+    // that vertex passes between its two edges, whose end ranges are exact.
+    rooms.push_back({"slanted room whose ray slips past a rounded vertex",
+                     {{{400, 120}, {100, 280}, {70, 290}, {-70, 320}, {-200, 230}, {-70, -30}, {-80, -370}, {20, -70}},
+                      pillar(-40, 10, 32)},
+                     false});
+    return rooms;
+}
+
+// Every corner at most 180 degrees and the pieces not reversed.
+void expectConvex(const shape_t& piece, const std::string& name) {
+    for (int32_t i = 0; i < piece.count; ++i) {
+        const point_t& prev = piece.points[(piece.count + i - 1) % piece.count];
+        const point_t& next = piece.points[(i + 1) % piece.count];
+        EXPECT_LE(angleAt(toXY(prev), toXY(piece.points[i]), toXY(next), 360), 180) << name << " corner " << i;
+    }
+    shape_t copy = piece;
+    EXPECT_FALSE(isCounterClockwise(&copy)) << name;
+    EXPECT_GT(signedArea(piece), 0) << name;
+}
+
+TEST(AreaClip, PiecesAreConvexAndCoverTheOutline) {
+    for (const room_t& room : generatedRooms()) {
+        SCOPED_TRACE(room.name);
+        resetLog();
+        map_t map = mapWithSector(room.loops);
+        area_t area;
+        ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
+        std::vector<std::string> lines = loggedLines(0, [&] { areaClip(&area); });
+        if (!room.clips) {
+            EXPECT_EQ(errorCount, 1);
+            EXPECT_EQ(lines, std::vector<std::string>{"areaClip:: failed to clip sector[0]"});
+            continue;
+        }
+        ASSERT_EQ(errorCount, 0);
+        EXPECT_TRUE(lines.empty());
+        // The outer loop's area minus the holes'.
+        double outer = 0, holes = 0;
+        for (const loop_t& loop : room.loops) {
+            double a = std::fabs(signedArea(loop));
+            holes += a;
+            outer = std::max(outer, a);
+        }
+        double expected = outer - (holes - outer);
+        double total = 0;
+        int32_t pieces = 0;
+        for (const shape_t& piece : area.shapes) {
+            if (piece.count < 3) continue;
+            expectConvex(piece, room.name + " piece " + std::to_string(pieces));
+            total += signedArea(piece);
+            ++pieces;
+        }
+        EXPECT_EQ(area.shapeCount, int32_t(area.shapes.size()));
+        EXPECT_GE(pieces, 1);
+        EXPECT_NEAR(total, expected, 1e-9 * expected);
+    }
+}
+
+}  // namespace
