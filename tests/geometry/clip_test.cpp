@@ -30,7 +30,7 @@ area_t areaWith(std::vector<shape_t> shapes, int32_t sector = 0) {
     return area;
 }
 
-const loop_t squareRoom = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+const roomLoop_t squareRoom = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
 
 TEST(AreaClip, ConvexLAndEmptyAreas) {
     area_t area = areaWith({makeShape({{0, 0, 1}, {100, 0, 2}, {100, 50, 3}, {0, 50, 4}})});
@@ -59,8 +59,8 @@ TEST(AreaClip, ConvexLAndEmptyAreas) {
 
 TEST(AreaClip, ReversedOutlineFailsInItsSector) {
     map_t map;
-    for (int i = 0; i < 7; ++i) addSector(map, {squareRoom});
-    addSector(map, {{{0, 0}, {0, 100}, {100, 100}, {100, 0}}});
+    for (int i = 0; i < 7; ++i) addTracedSector(map, {squareRoom});
+    addTracedSector(map, {{{0, 0}, {0, 100}, {100, 100}, {100, 0}}});
     area_t area;
     ASSERT_EQ(Sector2Area(&map, 7, &area, 0), 0);
     std::vector<std::string> lines = loggedLines(0, [&] { areaClip(&area); });
@@ -120,9 +120,9 @@ double signedArea(const std::vector<std::pair<double, double>>& points) {
     return sum / 2;
 }
 
-double signedArea(const loop_t& loop) {
+double signedArea(const roomLoop_t& loop) {
     std::vector<std::pair<double, double>> points;
-    for (const loopPoint_t& p : loop) points.push_back({double(p.x), double(p.y)});
+    for (const roomPoint_t& p : loop) points.push_back({double(p.x), double(p.y)});
     return signedArea(points);
 }
 
@@ -146,24 +146,15 @@ TEST(AreaClip, PillarListedLikeItsRoomIsFlooredOver) {
     EXPECT_DOUBLE_EQ(signedArea(area.shapes[1]), 10000);
 }
 
-loop_t rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
-
 // A pillar: a hole, so listed clockwise (interior of the room to its left).
-loop_t pillar(int32_t x0, int32_t y0, int32_t size) {
+roomLoop_t pillar(int32_t x0, int32_t y0, int32_t size) {
     return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}};
 }
 
-loop_t reversedLoop(loop_t loop) {
-    std::reverse(loop.begin(), loop.end());
-    return loop;
-}
-
 // A base 10 high with `teeth` teeth 10 wide and 30 high, 10 apart.
-loop_t comb(int32_t teeth) {
+roomLoop_t comb(int32_t teeth) {
     int32_t width = teeth * 20 - 10;
-    loop_t loop = {{0, 0}, {width, 0}};
+    roomLoop_t loop = {{0, 0}, {width, 0}};
     for (int32_t t = teeth - 1; t >= 0; --t) {
         int32_t right = t * 20 + 10, left = t * 20;
         loop.push_back({right, 40});
@@ -177,14 +168,14 @@ loop_t comb(int32_t teeth) {
 }
 
 // Rotates the starting point of a loop (the walls are listed from another corner).
-loop_t startAt(loop_t loop, size_t first) {
+roomLoop_t startAt(roomLoop_t loop, size_t first) {
     std::rotate(loop.begin(), loop.begin() + first, loop.end());
     return loop;
 }
 
 struct room_t {
     std::string name;
-    std::vector<loop_t> loops;
+    std::vector<roomLoop_t> loops;
     bool clips;  // false: the algorithm as designed gives up on this outline
 };
 
@@ -192,18 +183,18 @@ std::vector<room_t> generatedRooms() {
     std::vector<room_t> rooms;
     for (auto [w, h] : {std::pair{100, 100}, std::pair{300, 20}, std::pair{7, 900}, std::pair{1, 1}}) {
         rooms.push_back({"rectangle " + std::to_string(w) + "x" + std::to_string(h),
-                         {rectangle(-w / 2, 5, w - w / 2, 5 + h)}, true});
+                         {rectangleLoop(-w / 2, 5, w - w / 2, 5 + h)}, true});
     }
-    const loop_t l = {{0, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 200}, {0, 200}};
+    const roomLoop_t l = {{0, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 200}, {0, 200}};
     for (size_t first = 0; first < l.size(); ++first) {
         rooms.push_back({"L from corner " + std::to_string(first), {startAt(l, first)}, true});
     }
     // The same L turned a quarter, half and three quarters.
-    auto turn = [](loop_t loop) {
-        for (loopPoint_t& p : loop) p = {-p.y, p.x};
+    auto turn = [](roomLoop_t loop) {
+        for (roomPoint_t& p : loop) p = {-p.y, p.x};
         return loop;
     };
-    loop_t turned = l;
+    roomLoop_t turned = l;
     for (int q = 1; q < 4; ++q) {
         turned = turn(turned);
         rooms.push_back({"L turned " + std::to_string(q * 90), {turned}, true});
@@ -216,24 +207,24 @@ std::vector<room_t> generatedRooms() {
     rooms.push_back({"octagon", {{{10, 0}, {20, 0}, {30, 10}, {30, 20}, {20, 30}, {10, 30}, {0, 20}, {0, 10}}}, true});
     rooms.push_back({"arrow", {{{0, 0}, {50, 30}, {100, 0}, {50, 100}}}, true});
     rooms.push_back({"star", {{{0, -100}, {20, -20}, {100, 0}, {20, 20}, {0, 100}, {-20, 20}, {-100, 0}, {-20, -20}}}, true});
-    rooms.push_back({"pillar in the middle", {rectangle(0, 0, 100, 100), pillar(40, 40, 20)}, true});
-    rooms.push_back({"pillar off centre", {rectangle(0, 0, 300, 200), pillar(30, 140, 40)}, true});
-    rooms.push_back({"diamond pillar", {rectangle(0, 0, 100, 100), {{50, 40}, {40, 50}, {50, 60}, {60, 50}}}, true});
-    rooms.push_back({"pillars side by side", {rectangle(0, 0, 200, 100), pillar(20, 40, 20), pillar(120, 40, 20)}, true});
-    rooms.push_back({"pillars stacked", {rectangle(0, 0, 100, 200), pillar(40, 20, 20), pillar(40, 120, 20)}, true});
-    rooms.push_back({"pillars diagonal", {rectangle(0, 0, 200, 200), pillar(20, 20, 30), pillar(120, 130, 30)}, true});
-    rooms.push_back({"pillar listed first", {pillar(40, 40, 20), rectangle(0, 0, 100, 100)}, true});
+    rooms.push_back({"pillar in the middle", {rectangleLoop(0, 0, 100, 100), pillar(40, 40, 20)}, true});
+    rooms.push_back({"pillar off centre", {rectangleLoop(0, 0, 300, 200), pillar(30, 140, 40)}, true});
+    rooms.push_back({"diamond pillar", {rectangleLoop(0, 0, 100, 100), {{50, 40}, {40, 50}, {50, 60}, {60, 50}}}, true});
+    rooms.push_back({"pillars side by side", {rectangleLoop(0, 0, 200, 100), pillar(20, 40, 20), pillar(120, 40, 20)}, true});
+    rooms.push_back({"pillars stacked", {rectangleLoop(0, 0, 100, 200), pillar(40, 20, 20), pillar(40, 120, 20)}, true});
+    rooms.push_back({"pillars diagonal", {rectangleLoop(0, 0, 200, 200), pillar(20, 20, 30), pillar(120, 130, 30)}, true});
+    rooms.push_back({"pillar listed first", {pillar(40, 40, 20), rectangleLoop(0, 0, 100, 100)}, true});
     rooms.push_back({"L with a pillar", {l, pillar(20, 20, 40)}, true});
     rooms.push_back({"collinear points", {{{0, 0}, {50, 0}, {100, 0}, {100, 30}, {100, 60}, {100, 100}, {50, 100}, {0, 100}, {0, 50}}}, true});
     rooms.push_back({"collinear points on an L", {{{0, 0}, {100, 0}, {200, 0}, {200, 100}, {150, 100}, {100, 100}, {100, 150}, {100, 200}, {0, 200}, {0, 100}}}, true});
-    rooms.push_back({"collinear points on a pillar", {rectangle(0, 0, 100, 100), {{40, 40}, {40, 50}, {40, 60}, {50, 60}, {60, 60}, {60, 50}, {60, 40}, {50, 40}}}, true});
+    rooms.push_back({"collinear points on a pillar", {rectangleLoop(0, 0, 100, 100), {{40, 40}, {40, 50}, {40, 60}, {50, 60}, {60, 60}, {60, 50}, {60, 40}, {50, 40}}}, true});
     rooms.push_back({"spike out of a wall", {{{0, 0}, {50, 0}, {50, -40}, {50, 0}, {100, 0}, {100, 100}, {0, 100}}}, true});
     rooms.push_back({"spike into the room", {{{0, 0}, {100, 0}, {100, 50}, {40, 50}, {100, 50}, {100, 100}, {0, 100}}}, true});
     rooms.push_back({"doubled corner", {{{0, 0}, {100, 0}, {100, 0}, {100, 100}, {0, 100}}}, true});
-    const loop_t slanted = {{62, 234}, {38, 199}, {-39, 42}, {-194, 33}, {-262, -5}, {-116, -22}, {-43, -48}, {406, -48}};
+    const roomLoop_t slanted = {{62, 234}, {38, 199}, {-39, 42}, {-194, 33}, {-262, -5}, {-116, -22}, {-43, -48}, {406, -48}};
     rooms.push_back({"slanted room with a pillar", {slanted, pillar(226, -8, 32)}, true});
     // Listed the wrong way round, every corner looks reflex.
-    rooms.push_back({"reversed rectangle", {reversedLoop(rectangle(0, 0, 100, 60))}, false});
+    rooms.push_back({"reversed rectangle", {reversedLoop(rectangleLoop(0, 0, 100, 60))}, false});
     rooms.push_back({"reversed L", {reversedLoop(l)}, false});
     // A sound room the splits give up on: an early split leaves the vertex
     // (-8, -154) at y = -153.99999999999997, and a later ray aimed exactly at
@@ -274,7 +265,7 @@ TEST(AreaClip, PiecesAreConvexAndCoverTheOutline) {
         EXPECT_TRUE(lines.empty());
         // The outer loop's area minus the holes'.
         double outer = 0, holes = 0;
-        for (const loop_t& loop : room.loops) {
+        for (const roomLoop_t& loop : room.loops) {
             double a = std::fabs(signedArea(loop));
             holes += a;
             outer = std::max(outer, a);

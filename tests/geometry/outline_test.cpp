@@ -19,27 +19,33 @@ std::vector<pointText_t> pointsOf(const shape_t& shape) {
     return out;
 }
 
-const loop_t squareRoom = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
-const loop_t squarePillar = {{40, 40}, {40, 60}, {60, 60}, {60, 40}};
+const roomLoop_t squareRoom = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+const roomLoop_t squarePillar = {{40, 40}, {40, 60}, {60, 60}, {60, 40}};
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// The square room with a square pillar; sector 1, far away, lends wall tiles:
-// the room's right wall shows tile 108, and the pillar's right side faces a
-// wall with stat bit 1, so the floor keeps the pillar's own tile 106.
-map_t pillarRoomWithNeighbour() {
+// The square room with a square pillar. Sector 1 lies right of the room
+// and lends its wall tile 111 to the room's right wall; sector 2 is the
+// pillar's inside, whose right side has stat bit 1, so the room's floor keeps
+// the pillar's own tile 106 there. The pillar's top side (40, 60) -> (60, 60)
+// is solid.
+map_t pillarRoomWithNeighbours() {
     map_t map = mapWithSector({squareRoom, squarePillar});
-    addSector(map, {{{500, 500}, {600, 500}, {600, 600}}});
-    joinWalls(map, 1, 0, 8, 1);
-    joinWalls(map, 6, 0, 9, 1);
-    map.walls[9].wallStat = 2;
+    addTracedSector(map, {rectangleLoop(100, 0, 200, 100)});
+    addTracedSector(map, {reversedLoop(squarePillar)});
+    joinSectors(map);
+    map.walls[map.walls[6].nextWall].wallStat = 2;
+    for (int16_t w : {int16_t(5), map.walls[5].nextWall}) {
+        map.walls[w].nextWall = -1;
+        map.walls[w].nextSector = -1;
+    }
     return map;
 }
 
 TEST(Outline, SquareRoomWithPillarIsBridgedAndCut) {
-    map_t map = pillarRoomWithNeighbour();
+    map_t map = pillarRoomWithNeighbours();
     area_t area;
     int32_t result = -1;
     std::vector<std::string> lines = loggedLines(4, [&] { result = Sector2Area(&map, 0, &area, 0); });
@@ -57,13 +63,13 @@ TEST(Outline, SquareRoomWithPillarIsBridgedAndCut) {
     ASSERT_EQ(area.shapes.size(), 1u);
     EXPECT_EQ(pointsOf(area.shapes[0]),
               (std::vector<pointText_t>{{0, 0, -1},
-                                        {100, 0, 108},
+                                        {100, 0, 111},
                                         {100, 60, -1},
                                         {60, 60, 106},
-                                        {60, 40, -1},
-                                        {40, 40, -1},
+                                        {60, 40, 115},
+                                        {40, 40, 114},
                                         {40, 60, 106},
-                                        {100, 60, 108},
+                                        {100, 60, 111},
                                         {100, 100, -1},
                                         {0, 100, -1}}));
     EXPECT_EQ(area.shapes[0].count, 10);
@@ -77,31 +83,31 @@ TEST(Outline, SquareRoomWithPillarIsBridgedAndCut) {
     // The crossing p1 + t·d leaves a residue of 2^-47 where 0 is meant.
     const double r = 0x1p-47;
     EXPECT_EQ(pointsOf(area.shapes[0]),
-              (std::vector<pointText_t>{{100, 0, 108}, {100, 60, -1}, {60, 60, 106}, {60, r, -1}}));
+              (std::vector<pointText_t>{{100, 0, 111}, {100, 60, -1}, {60, 60, 106}, {60, r, -1}}));
     EXPECT_EQ(pointsOf(area.shapes[1]),
-              (std::vector<pointText_t>{{40, 60, 106}, {100, 60, 108}, {100, 100, -1}, {40, 100, -1}}));
+              (std::vector<pointText_t>{{40, 60, 106}, {100, 60, 111}, {100, 100, -1}, {40, 100, -1}}));
     EXPECT_EQ(pointsOf(area.shapes[2]),
-              (std::vector<pointText_t>{{0, 0, -1}, {60, r, -1}, {60, 40, -1}, {r, 40, -1}}));
-    // (40, 60) was cleaned off this piece's straight left side: its tile
-    // moved to (40, 40).
+              (std::vector<pointText_t>{{0, 0, -1}, {60, r, -1}, {60, 40, 115}, {r, 40, -1}}));
+    // (40, 60) was cleaned off this piece's straight left side; (40, 40)
+    // keeps its own tile.
     EXPECT_EQ(pointsOf(area.shapes[3]),
-              (std::vector<pointText_t>{{r, 40, -1}, {40, 40, 106}, {40, 100, -1}, {0, 100, -1}}));
+              (std::vector<pointText_t>{{r, 40, -1}, {40, 40, 114}, {40, 100, -1}, {0, 100, -1}}));
     EXPECT_EQ(errorCount, 0);
     EXPECT_EQ(warningCount, 0);
 }
 
 TEST(Outline, EdgeTilesOfFloorsAndCeilings) {
-    map_t map = pillarRoomWithNeighbour();
-    // Ceilings always take the other side's tile: 109 on the pillar side.
+    map_t map = pillarRoomWithNeighbours();
+    // Ceilings always take the other side's tile: 112 on the pillar's right side.
     area_t ceiling;
     ASSERT_EQ(Sector2Area(&map, 0, &ceiling, 1), 0);
-    EXPECT_EQ(ceiling.shapes[0].points[3].edgeTile, 109);
-    EXPECT_EQ(ceiling.shapes[0].points[1].edgeTile, 108);
+    EXPECT_EQ(ceiling.shapes[0].points[3].edgeTile, 112);
+    EXPECT_EQ(ceiling.shapes[0].points[1].edgeTile, 111);
 
     // Links out of the tables count as no neighbour: edge tile -1.
     struct Case {
         int16_t nextWall, nextSector;
-    } cases[] = {{8, 5}, {8, -2}, {8, 30000}, {-1, 1}, {11, 1}, {-300, 1}};
+    } cases[] = {{11, 5}, {11, -2}, {11, 30000}, {-1, 1}, {16, 1}, {-300, 1}};
     for (const Case& c : cases) {
         map.walls[1].nextWall = c.nextWall;
         map.walls[1].nextSector = c.nextSector;
@@ -203,7 +209,7 @@ TEST(Outline, CorruptLinksCloseTheLoop) {
     // walk then ends unclosed at wall 3.
     for (int16_t bad : {int16_t(4), int16_t(500), int16_t(-7)}) {
         map_t map = mapWithSector({squareRoom});
-        addSector(map, {{{500, 500}, {600, 500}, {600, 600}}});
+        addTracedSector(map, {{{500, 500}, {600, 500}, {600, 600}}});
         map.walls[2].nextPoint = bad;
         area_t area;
         int32_t result = -1;
@@ -326,8 +332,8 @@ TEST(Outline, BackPlanesReachBeyondNeighbours) {
     // Sector 1 shares the right wall: its floor is lower (larger z) and its
     // ceiling higher, so both back planes move past them.
     map_t map = mapWithSector({squareRoom}, 1000, 0);
-    addSector(map, {{{100, 0}, {200, 0}, {200, 100}, {100, 100}}}, 1500, -700);
-    joinWalls(map, 1, 0, 7, 1);
+    addTracedSector(map, {rectangleLoop(100, 0, 200, 100)}, 1500, -700);
+    joinSectors(map);
     plane_t a, b;
     sectorPlanes(map, 0, a, b, 0);
     EXPECT_EQ(b.pointA.z, 1500 + 2048);
@@ -424,7 +430,7 @@ TEST(Outline, FaceSettings) {
 
 TEST(Outline, FirstWallAngleInWholeDegrees) {
     struct Case {
-        loopPoint_t end;
+        roomPoint_t end;
         double angle;
     } cases[] = {
         {{100, 0}, 180},   {{0, 100}, 90},    {{-100, 0}, 0},   {{0, -100}, 270},

@@ -188,7 +188,7 @@ TEST(Primitives, CleanShapeRemovesSpikesAndShortEdgesAndRotates) {
 
 TEST(Primitives, SectorBoundsCoversEveryLoop) {
     map_t map = mapWithSector({{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{40, 40}, {40, 60}, {60, 60}, {60, 40}}});
-    addSector(map, {{{-50, 200}, {-10, 200}, {-10, 300}}});
+    addTracedSector(map, {{{-50, 200}, {-10, 200}, {-10, 300}}});
     box_t box = sectorBounds(map, 1);
     EXPECT_EQ(box.minX, -50);
     EXPECT_EQ(box.minY, 200);
