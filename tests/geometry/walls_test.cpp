@@ -9,6 +9,15 @@
 
 namespace {
 
+// Fresh run settings and counters, also when the cases share one process.
+class Walls : public testing::Test {
+protected:
+    void SetUp() override {
+        resetRunSettings();
+        resetLog();
+    }
+};
+
 struct corner_t {
     int32_t x, y;
 };
@@ -54,7 +63,7 @@ void expectNear(xy_t p, double x, double y) {
     EXPECT_NEAR(p.y, y, 1e-4);
 }
 
-TEST(Walls, BackCornersOfWorkedCorners) {
+TEST_F(Walls, BackCornersOfWorkedCorners) {
     const double toRad = 3.141592653589793 / 180;
     xy_t seventy = {100 * std::cos(70 * toRad), 100 * std::sin(70 * toRad)};
     struct Case {
@@ -80,7 +89,7 @@ TEST(Walls, BackCornersOfWorkedCorners) {
     }
 }
 
-TEST(Walls, SquareRoomCornersMeetOnTheOutsideBisector) {
+TEST_F(Walls, SquareRoomCornersMeetOnTheOutsideBisector) {
     map_t map;
     addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     area_t area;
@@ -112,7 +121,7 @@ TEST(Walls, SquareRoomCornersMeetOnTheOutsideBisector) {
     EXPECT_EQ(warningCount, 0);
 }
 
-TEST(Walls, ShortWallBetweenReflexCornersGetsATriangle) {
+TEST_F(Walls, ShortWallBetweenReflexCornersGetsATriangle) {
     map_t map;
     // A notch into the room: the 10-unit wall from (40, 10) to (50, 10) has
     // corners of 270 degrees at both ends.
@@ -127,7 +136,7 @@ TEST(Walls, ShortWallBetweenReflexCornersGetsATriangle) {
     EXPECT_EQ(notch.points[1].edgeTile, 12);
 }
 
-TEST(Walls, OpeningsGetNoBrushAndCornersReachAcrossThem) {
+TEST_F(Walls, OpeningsGetNoBrushAndCornersReachAcrossThem) {
     map_t map;
     // Two rooms side by side, joined by the whole shared wall x = 512.
     int32_t left = addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
@@ -156,7 +165,7 @@ TEST(Walls, OpeningsGetNoBrushAndCornersReachAcrossThem) {
     EXPECT_TRUE(none.shapes.empty());
 }
 
-TEST(Walls, NoBrushWithoutHeightOrSector) {
+TEST_F(Walls, NoBrushWithoutHeightOrSector) {
     map_t map;
     addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     map.sectors[0].ceilingZ = 0;
@@ -168,7 +177,7 @@ TEST(Walls, NoBrushWithoutHeightOrSector) {
     EXPECT_EQ(area.faceA.xScale, 0.0);
 }
 
-TEST(Walls, MissingNeighboursAreReportedAndCounted) {
+TEST_F(Walls, MissingNeighboursAreReportedAndCounted) {
     map_t map;
     addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     map.walls[3].nextPoint = 3;  // nothing ends at wall 0's start any more
@@ -183,7 +192,7 @@ TEST(Walls, MissingNeighboursAreReportedAndCounted) {
     EXPECT_TRUE(std::isfinite(area.shapes[0].points[0].x));
 }
 
-TEST(Walls, IndicesOutsideTheWallTableAreMissingNeighbours) {
+TEST_F(Walls, IndicesOutsideTheWallTableAreMissingNeighbours) {
     struct Case {
         const char* name;
         std::function<void(map_t&)> breakIt;
@@ -223,7 +232,7 @@ TEST(Walls, IndicesOutsideTheWallTableAreMissingNeighbours) {
     }
 }
 
-TEST(Walls, LoopingLinksStopAtTheStepLimit) {
+TEST_F(Walls, LoopingLinksStopAtTheStepLimit) {
     map_t map;
     addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     // Every wall is an opening into itself: the walks would go round forever.
@@ -260,7 +269,7 @@ int32_t wallBeforeBySearch(const map_t& map, int32_t w) {
     }
 }
 
-TEST(Walls, WallBeforeMatchesTheSearchOfTheWholeTable) {
+TEST_F(Walls, WallBeforeMatchesTheSearchOfTheWholeTable) {
     std::mt19937 random(7);
     for (int round = 0; round < 50; ++round) {
         map_t map;
@@ -273,6 +282,42 @@ TEST(Walls, WallBeforeMatchesTheSearchOfTheWholeTable) {
         map.numWalls = static_cast<int16_t>(n);
         wallLinks_t links = buildWallLinks(map);
         for (int w = 0; w < n; ++w) EXPECT_EQ(getWallBefore(map, w, links), wallBeforeBySearch(map, w));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Walls, RandomLinksStayInsideTheTables) {
+    std::mt19937 random(11);
+    auto index = [&](int n) { return static_cast<int16_t>(static_cast<int>(random() % (n + 8)) - 4); };
+    for (int round = 0; round < 200; ++round) {
+        map_t map;
+        int walls = 1 + static_cast<int>(random() % 24);
+        for (int i = 0; i < walls; ++i) {
+            wall_t w = wallAt({static_cast<int32_t>(random() % 1000), static_cast<int32_t>(random() % 1000)},
+                              index(walls), 0);
+            if (random() % 3) w.nextWall = index(walls);
+            map.walls.push_back(w);
+        }
+        for (int s = 0; s < 3; ++s) {
+            sector_t sector{};
+            sector.firstWall = index(walls);
+            sector.wallCount = index(walls);
+            sector.ceilingZ = -100;
+            map.sectors.push_back(sector);
+        }
+        map.numSectors = 3;
+        map.numWalls = static_cast<int16_t>(walls + static_cast<int>(random() % 3));  // may claim more
+        wallLinks_t links = buildWallLinks(map);
+        testing::internal::CaptureStdout();
+        for (int s = 0; s < 3; ++s) {
+            area_t area;
+            Sector2Walls(map, s, area, links);
+            EXPECT_EQ(area.shapeCount, static_cast<int32_t>(area.shapes.size()));
+        }
+        testing::internal::GetCapturedStdout();
     }
 }
 

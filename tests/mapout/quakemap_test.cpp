@@ -5,9 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "app/log.h"
+#include "app/settings.h"
 #include "support/tempdir.h"
 
 namespace {
+
+// Fresh run settings and counters, also when the cases share one process.
+class QuakeMap : public testing::Test {
+protected:
+    void SetUp() override {
+        resetRunSettings();
+        resetLog();
+    }
+};
 
 shape_t makeShape(std::initializer_list<point_t> points) {
     shape_t shape;
@@ -42,7 +52,7 @@ std::string crlf(const std::vector<std::string>& lines) {
     return text;
 }
 
-TEST(QuakeMap, PlaneCoordinateTexts) {
+TEST_F(QuakeMap, PlaneCoordinateTexts) {
     struct Case {
         double value;
         bool integerPlanes;
@@ -60,7 +70,7 @@ TEST(QuakeMap, PlaneCoordinateTexts) {
     EXPECT_EQ(formatXYZ({1.9, -2.1, -0.0}, true), "1 -3 -0");
 }
 
-TEST(QuakeMap, ScalesToQuakeUnitsAndReportsTheFactors) {
+TEST_F(QuakeMap, ScalesToQuakeUnitsAndReportsTheFactors) {
     areaList_t list = listOf({sampleArea()});
     testing::internal::CaptureStdout();
     scaleAreas(list, {2.0, 0.5});
@@ -78,7 +88,7 @@ TEST(QuakeMap, ScalesToQuakeUnitsAndReportsTheFactors) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(QuakeMap, WritesBothFormats) {
+TEST_F(QuakeMap, WritesBothFormats) {
     struct Case {
         int32_t quake1;
         int32_t integerPlanes;
@@ -117,7 +127,7 @@ TEST(QuakeMap, WritesBothFormats) {
     }
 }
 
-TEST(QuakeMap, TextureNamesWithoutAFolder) {
+TEST_F(QuakeMap, TextureNamesWithoutAFolder) {
     TempDir dir;
     areaList_t list = listOf({sampleArea()});
     writeQuakeMap("q1.map", list, 1, 0);
@@ -129,7 +139,7 @@ TEST(QuakeMap, TextureNamesWithoutAFolder) {
     EXPECT_NE(readText("q2.map").find(") /123 0 0 90"), std::string::npos);
 }
 
-TEST(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
+TEST_F(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
     TempDir dir;
     area_t first = sampleArea();
     first.shapes.push_back(shape_t{});  // a shape without points takes no number
@@ -148,7 +158,7 @@ TEST(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
                                                   "// sector[9], brush[2]"}));
 }
 
-TEST(QuakeMap, RecordsWithoutShapesStillMakeAFile) {
+TEST_F(QuakeMap, RecordsWithoutShapesStillMakeAFile) {
     TempDir dir;
     areaList_t list = listOf({area_t{}, area_t{}});
     EXPECT_EQ(writeQuakeMap("q1.map", list, 1, 0), quakeMapWritten);
@@ -159,7 +169,7 @@ TEST(QuakeMap, RecordsWithoutShapesStillMakeAFile) {
     EXPECT_EQ(readText("q2.map"), crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "}"}));
 }
 
-TEST(QuakeMap, AnEmptyListMakesNoFile) {
+TEST_F(QuakeMap, AnEmptyListMakesNoFile) {
     TempDir dir;
     runSettings.texFolder = "e1";
     areaList_t list;
@@ -171,7 +181,7 @@ TEST(QuakeMap, AnEmptyListMakesNoFile) {
     EXPECT_EQ(runSettings.texFolder, "e1");
 }
 
-TEST(QuakeMap, AFailedWriteIsReportedAndKeepsTheOldFile) {
+TEST_F(QuakeMap, AFailedWriteIsReportedAndKeepsTheOldFile) {
     TempDir dir;
     writeText("locked.map", "old contents");
     ::chmod("locked.map", 0444);

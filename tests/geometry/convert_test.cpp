@@ -1,0 +1,156 @@
+#include "geometry/convert.h"
+
+#include <gtest/gtest.h>
+
+#include "app/log.h"
+#include "app/run.h"
+#include "app/settings.h"
+#include "mapout/quakemap.h"
+#include "support/mapbuilder.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// Fresh run settings and counters, also when the cases share one process.
+class Convert : public testing::Test {
+protected:
+    void SetUp() override {
+        resetRunSettings();
+        resetLog();
+    }
+};
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+void selectAll(const map_t& map) {
+    selectedSectors.clear();
+    for (int32_t s = 0; s < map.numSectors; ++s) selectedSectors.push_back(s);
+    selectedSectorCount = map.numSectors;
+}
+
+// Two rooms joined by a doorway sector; floor tile 0, ceiling tile 1.
+map_t doorwayRooms() {
+    map_t map;
+    addSector(map, {{{0, 0}, {512, 0}, {512, 192}, {512, 320}, {512, 512}, {0, 512}}}, 0, -8192, 0, 1, 2);
+    addSector(map, {rectangleLoop(512, 192, 576, 320)}, 0, -6144, 0, 1, 3);
+    addSector(map, {{{576, 0}, {1088, 0}, {1088, 512}, {576, 512}, {576, 320}, {576, 192}}}, 0, -8192, 0, 1, 2);
+    joinSectors(map);
+    return map;
+}
+
+// 'F' floor, 'C' ceiling, 'W' walls, '-' empty record; the sector digit follows.
+std::string recordKinds(const areaList_t& list) {
+    std::string kinds;
+    for (const area_t& area : list.items) {
+        char kind = area.shapeCount == 0 ? '-'
+                    : area.faceA.tile >= 0 ? 'F'
+                    : area.faceB.tile >= 0 ? 'C'
+                                           : 'W';
+        kinds += kind;
+        kinds += static_cast<char>('0' + area.sector);
+        kinds += ' ';
+    }
+    return kinds;
+}
+
+TEST_F(Convert, BlocksOfRecordsFollowTheSelectionAndTheSkipBits) {
+    struct Case {
+        int32_t flags;
+        const char* kinds;
+    } cases[] = {
+        {0, "F0 F1 F2 C0 C1 C2 W0 W1 W2 "},
+        {flagSkipFloors, "C0 C1 C2 W0 W1 W2 "},
+        {flagSkipCeilings, "F0 F1 F2 W0 W1 W2 "},
+        {flagSkipWalls, "F0 F1 F2 C0 C1 C2 "},
+        {flagSkipFloors | flagSkipCeilings | flagSkipWalls, ""},
+    };
+    map_t map = doorwayRooms();
+    for (const Case& c : cases) {
+        resetRunSettings();
+        runSettings.runFlags = c.flags;
+        selectAll(map);
+        areaList_t list;
+        testing::internal::CaptureStdout();
+        convertMap(map, list);
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(recordKinds(list), c.kinds) << c.flags;
+        EXPECT_EQ(list.count, static_cast<int32_t>(list.items.size()));
+        EXPECT_TRUE(endsWith(log, "0 warning(s), 0 error(s)\n\n")) << log;
+        if (!(c.flags & flagSkipWalls)) {
+            const area_t& doorwayWalls = list.items[list.count - 2];
+            EXPECT_EQ(doorwayWalls.shapeCount, 2);  // the two openings get no brush
+        }
+    }
+}
+
+TEST_F(Convert, DroppedSectorsKeepEmptyRecordsAndLoseTheirWalls) {
+    TempDir dir;  // debug levels write the log file
+    map_t map = doorwayRooms();
+    // Sector 3 has all its walls on one line: too small to convert.
+    addSector(map, {{{2000, 0}, {2100, 0}, {2200, 0}}}, 0, -8192, 0, 1, 2);
+    selectAll(map);
+    runSettings.debugLevel = 3;
+    areaList_t list;
+    testing::internal::CaptureStdout();
+    convertMap(map, list);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(recordKinds(list), "F0 F1 F2 -0 C0 C1 C2 -0 W0 W1 W2 ");
+    EXPECT_EQ(selectedSectors, (std::vector<int32_t>{0, 1, 2, -1}));
+    EXPECT_NE(log.find("Using 4/4 sector(s)\n"), std::string::npos);
+    EXPECT_NE(log.find("Floor, sector[3]\n"), std::string::npos);
+    EXPECT_EQ(log.find("Ceiling, sector[3]\n"), std::string::npos);
+    EXPECT_NE(log.find("Walls, sector[2]\nWalls, sector[-1]\n"), std::string::npos);
+    EXPECT_TRUE(endsWith(log, "\n1 warning(s), 0 error(s)\n\n")) << log;
+}
+
+TEST_F(Convert, AnEmptySelectionAddsNothing) {
+    map_t map = doorwayRooms();
+    selectedSectors.clear();
+    selectedSectorCount = 0;
+    areaList_t list;
+    testing::internal::CaptureStdout();
+    convertMap(map, list);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "--- convertMap ---\nUsing 0/3 sector(s)\n0 warning(s), 0 error(s)\n\n");
+    EXPECT_EQ(list.count, 0);
+    EXPECT_TRUE(list.items.empty());
+}
+
+TEST_F(Convert, WallBrushOfAMapComesOutByteForByte) {
+    TempDir dir;
+    map_t map;
+    // Sectors 0 to 2 give 12 wall brushes; in sector 3 the wall from (0, 0)
+    // to (512, 0), after 28 walls on the same line, is the 41st brush.
+    for (int i = 0; i < 3; ++i)
+        addSector(map, {rectangleLoop(4000 + i * 1000, 0, 4500 + i * 1000, 500)}, 0, -8192, 0, 1, 5);
+    roomLoop_t loop;
+    for (int k = 0; k < 28; ++k) loop.push_back({-1792 + 64 * k, 0});
+    for (roomPoint_t p : roomLoop_t{{0, 0}, {512, 0}, {1024, 0}, {1024, 1024}, {-1792, 1024}}) loop.push_back(p);
+    addSector(map, {loop}, 0, -8192, 0, 1, 12);
+    selectAll(map);
+    runSettings.runFlags = flagSkipFloors | flagSkipCeilings;
+    runSettings.caulkTexture = "common/caulk";
+    areaList_t list;
+    testing::internal::CaptureStdout();
+    convertMap(map, list);
+    EXPECT_EQ(writeQuakeMap("out.map", list, 0, 0), quakeMapWritten);
+    testing::internal::GetCapturedStdout();
+    std::string text = readText("out.map");
+    size_t at = text.find("// sector[3], brush[40]\r\n");
+    ASSERT_NE(at, std::string::npos);
+    size_t end = at;
+    for (int line = 0; line < 8; ++line) end = text.find("\r\n", end) + 2;
+    EXPECT_EQ(text.substr(at, end - at),
+              "// sector[3], brush[40]\r\n"
+              "{\r\n"
+              "( 1 1 32 ) ( 1 -0 32 ) ( 0 -0 32 ) common/caulk 0 0 0 1 1 0 0 0\r\n"
+              "( 0 -0 -0 ) ( 1 -0 -0 ) ( 0 1 -0 ) common/caulk 0 0 0 1 1 0 0 0\r\n"
+              "( 0 -0 1 ) ( 32 -0 1 ) ( 32 -0 0 ) /12 0 0 0 1 1 0 0 0\r\n"
+              "( 32 -0 1 ) ( 32 2 1 ) ( 32 2 0 ) common/caulk 0 0 0 1 1 0 0 0\r\n"
+              "( 32 2 1 ) ( 0 2 1 ) ( 0 2 0 ) common/caulk 0 0 0 1 1 0 0 0\r\n"
+              "( 0 2 1 ) ( 0 -0 1 ) ( 0 -0 0 ) common/caulk 0 0 0 1 1 0 0 0\r\n");
+}
+
+}  // namespace
