@@ -2,6 +2,7 @@
 
 #include "app/log.h"
 #include "app/options.h"
+#include "app/run.h"
 #include "app/settings.h"
 #include "platform/console.h"
 
@@ -20,9 +21,7 @@ int32_t runSteps(const std::vector<std::string>& arguments) {
         return 1;
     }
     setDefaultCaulkTexture();
-    // The conversion run is not joined to the frame yet: until it is, a run
-    // that passed every check ends here with success.
-    return 0;
+    return runConversion();
 }
 
 }  // namespace

@@ -106,9 +106,11 @@ TEST(Program, NegativeDebugLevelSilencesEveryMessage) {
 
 TEST(Program, ACompleteCommandLinePassesEveryCheck) {
     TempDir dir;
+    // Past the checks the conversion run starts: here it stops at the map,
+    // which does not exist.
     runResult_t run = runSectorsmith({"-i", "in", "-o", "out", "-q1", "-sk", "floor", "-sk", "walls"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.substr(0, banner.size()), banner);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, banner + "--- loadMap ---\nloadMap:: file no found\n\n");
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+#include "app/run.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "support/brushcheck.h"
+#include "support/mapbuilder.h"
+#include "support/runner.h"
+#include "support/samplemaps.h"
+#include "support/tempdir.h"
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+void writeMap(const std::string& name, const map_t& map) {
+    writeBytes(name, buildMapFile(map, mapFormat_t::build7));
+}
+
+// Two rooms far apart: sector 0 spans x 0..512, sector 1 x 1024..1536, both
+// y 0..512.
+map_t twoRooms() {
+    map_t map;
+    addSector(map, {rectangleLoop(0, 0, 512, 512)}, 0, -8192, 7, 8, 9);
+    addSector(map, {rectangleLoop(1024, 0, 1536, 512)}, 0, -8192, 7, 8, 9);
+    return map;
+}
+
+TEST(Run, FormatsElapsedTimes) {
+    struct Case {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {5.4321, "5.43 s"},       {59.999, "59.99 s"},    {75.25, "1 m 15 s"},
+        {119.6, "2 m 0 s"},       {3725.7, "1 h 2 m 6 s"}, {90061, "1 D 1 h 1 m 1 s"},
+        {0, "0 s"},               {0.004, "0.00 s"},          {60, "1 m 0 s"},
+        {86400, "1 D 0 s"},       {7200.5, "2 h 0 s"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatElapsed(c.seconds), c.text) << c.seconds;
+}
+
+TEST(Run, ConvertsEveryFixtureIntoSoundBrushes) {
+    for (const fixtureMap_t& fixture : fixtureMaps()) {
+        for (const char* format : {"-Quake1", "-Replace"}) {
+            SCOPED_TRACE(fixture.name + " " + format);
+            TempDir dir;
+            writeMap("fixture.map", fixture.map);
+            runResult_t run = runSectorsmith({"-Input", "fixture", "-Output", "out", format});
+            ASSERT_EQ(run.status, 0) << run.out;
+            EXPECT_TRUE(contains(run.out, "0 warning(s), 0 error(s)\n")) << run.out;
+            brushReport_t report = checkBrushFile("out.map");
+            ASSERT_TRUE(report.parsed) << report.parseError;
+            EXPECT_GT(report.brushCount, 0);
+            EXPECT_TRUE(report.faults.empty()) << describeFaults(report);
+        }
+    }
+}
+
+TEST(Run, ConvertsTheBundledSample) {
+    for (const char* format : {"-Quake1", "-INTeger"}) {
+        TempDir dir;
+        runResult_t run = runSectorsmith(
+            {"-Input", sourceDir() + "/samples/sample.map", "-Output", "sample", format});
+        ASSERT_EQ(run.status, 0) << run.out;
+        brushReport_t report = checkBrushFile("sample.map");
+        ASSERT_TRUE(report.parsed) << report.parseError;
+        EXPECT_GT(report.brushCount, 30);
+        EXPECT_TRUE(report.faults.empty()) << format << "\n" << describeFaults(report);
+    }
+}
+
+// KNOWN FAULT, kept as an expected failure: with -INTeger every plane
+// coordinate is rounded down on its own, so the 10-unit wall of the notch
+// (0.625 Quake units) has both ends on the same whole number and its face
+// plane is given by three collinear points.
+TEST(Run, KnownFaultIntegerPlanesCollapseAWallShorterThanAQuakeUnit) {
+    for (const fixtureMap_t& fixture : fixtureMaps()) {
+        if (fixture.name != "short wall between 270-degree corners") continue;
+        TempDir dir;
+        writeMap("notch.map", fixture.map);
+        ASSERT_EQ(runSectorsmith({"-I", "notch", "-O", "out", "-INTeger"}).status, 0);
+        brushReport_t report = checkBrushFile("out.map");
+        ASSERT_EQ(report.faults.size(), 1u) << describeFaults(report);
+        EXPECT_NE(report.faults[0].reason.find("collinear points"), std::string::npos);
+        return;
+    }
+    FAIL() << "fixture missing";
+}
+
+TEST(Run, InRangeTakesSectorsOverlappingTheRange) {
+    struct Case {
+        std::vector<std::string> range;
+        const char* using_;
+    } cases[] = {
+        {{"100", "100", "200", "200"}, "Using 1/2 sector(s)\n"},  // inside one sector
+        {{"512", "0", "1024", "512"}, "Using 0/2 sector(s)\n"},   // touching both
+        {{"0", "512", "1536", "900"}, "Using 0/2 sector(s)\n"},   // touching the top edges
+        {{"511", "-5", "1025", "1"}, "Using 2/2 sector(s)\n"},    // overlapping both
+        {{"1600", "0", "1535.5", "10"}, "Using 1/2 sector(s)\n"}, // corners swapped, floored
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeMap("rooms.map", twoRooms());
+        std::vector<std::string> arguments = {"-I", "rooms", "-O", "out", "-InRange"};
+        arguments.insert(arguments.end(), c.range.begin(), c.range.end());
+        runResult_t run = runSectorsmith(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(contains(run.out, c.using_)) << run.out;
+        bool empty = contains(c.using_, " 0/");
+        EXPECT_EQ(contains(run.out, "writeQuakeMap:: no area to write\n"), empty) << run.out;
+        EXPECT_EQ(fileExists("out.map"), !empty);
+        EXPECT_TRUE(contains(run.out, "\n\nConverted in ")) << run.out;
+    }
+}
+
+TEST(Run, SkipFloorLeavesTheFloorsOut) {
+    TempDir dir;
+    writeMap("rooms.map", twoRooms());
+    runResult_t all = runSectorsmith({"-I", "rooms", "-O", "all"});
+    runResult_t skipped = runSectorsmith({"-I", "rooms", "-O", "skipped", "-SKip", "floor"});
+    ASSERT_EQ(skipped.status, 0);
+    std::string withFloors = readText("all.map"), withoutFloors = readText("skipped.map");
+    EXPECT_TRUE(contains(withFloors, ") /7 0 0 0 1 -1 0 0 0\r\n"));
+    EXPECT_FALSE(contains(withoutFloors, ") /7 "));
+    EXPECT_TRUE(contains(withoutFloors, ") /8 "));
+    EXPECT_TRUE(contains(withoutFloors, ") /9 "));
+    EXPECT_EQ(checkBrushes(withoutFloors).brushCount, checkBrushes(withFloors).brushCount - 2);
+}
+
+TEST(Run, ExistingDestinationAnsweredNoIsLeftAlone) {
+    TempDir dir;
+    writeMap("rooms.map", twoRooms());
+    writeText("out.map", "old map");
+    runResult_t run = runSectorsmith({"-I", "rooms", "-O", "out"}, std::string("n"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.out, "Aborted by user\n")) << run.out;
+    EXPECT_FALSE(contains(run.out, "--- loadMap ---"));
+    EXPECT_EQ(readText("out.map"), "old map");
+}
+
+TEST(Run, AMapThatCannotBeLoadedEndsTheRun) {
+    TempDir dir;
+    runResult_t run = runSectorsmith({"-I", "missing", "-O", "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.out, "loadMap:: file no found\n")) << run.out;
+    EXPECT_FALSE(contains(run.out, "--- convertMap ---"));
+    EXPECT_FALSE(contains(run.out, "Converted in"));
+    EXPECT_FALSE(fileExists("out.map"));
+}
+
+TEST(Run, AFailedWriteEndsWithStatusOneAndKeepsTheOldMap) {
+    TempDir dir;
+    writeMap("rooms.map", twoRooms());
+    writeText("locked.map", "old map");
+    ::chmod("locked.map", 0444);
+    struct Case {
+        const char* output;
+        const char* message;
+    } cases[] = {
+        {"missing/out", "writeQuakeMap:: cannot write missing/out.map: No such file or directory\n"},
+        {"locked", "writeQuakeMap:: cannot write locked.map: Permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        runResult_t run = runSectorsmith({"-I", "rooms", "-O", c.output, "-Replace"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.out, c.message)) << run.out;
+        EXPECT_TRUE(contains(run.out, "Converted in ")) << run.out;
+    }
+    EXPECT_EQ(readText("locked.map"), "old map");
+    EXPECT_FALSE(fileExists("missing"));
+}
+
+}  // namespace
