@@ -60,7 +60,7 @@ TEST(Run, ConvertsEveryFixtureIntoSoundBrushes) {
 }
 
 TEST(Run, ConvertsTheBundledSample) {
-    for (const char* format : {"-Quake1", "-INTeger"}) {
+    for (const char* format : {"-Quake1", "-Replace", "-INTeger"}) {
         TempDir dir;
         runResult_t run = runSectorsmith(
             {"-Input", sourceDir() + "/samples/sample.map", "-Output", "sample", format});
