@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "app/log.h"
-#include "geometry/shapeops.h"
 
 namespace {
 
-const size_t splitsPerPoint = 4;
+const size_t stepsPerPoint = 4;
+const size_t pointsPerRefusal = 4;
+const size_t spareRefusals = 16;
 
 void reportFailure(const area_t& area) {
     logMessage("areaClip:: failed to clip sector[" + std::to_string(area.sector) + "]", 0);
@@ -21,16 +22,18 @@ void areaClip(area_t* area) {
     if (!area) return;
     size_t points = 0;
     for (const shape_t& shape : area->shapes) points += size_t(shape.count);
-    areaClipWithin(area, splitsPerPoint * points);
+    clipBudget_t budget;
+    budget.steps = stepsPerPoint * points;
+    budget.refusals = points / pointsPerRefusal + spareRefusals;
+    areaClipWithin(area, budget);
 }
 
-void areaClipWithin(area_t* area, size_t maxSplits) {
+void areaClipWithin(area_t* area, clipBudget_t budget) {
     if (!area || area->shapes.empty()) return;
     shape_t piece;
-    size_t splits = 0;
     size_t i = 0;
     while (i < area->shapes.size()) {
-        int32_t r = clipShape(&area->shapes[i], &piece);
+        int32_t r = clipShapeWithin(&area->shapes[i], &piece, budget);
         if (r == clipConvex) {
             ++i;
             continue;
@@ -42,10 +45,5 @@ void areaClipWithin(area_t* area, size_t maxSplits) {
         area->shapes.push_back(std::move(piece));
         area->shapeCount += 1;
         piece = shape_t{};
-        // The split piece is kept, as after any failure.
-        if (++splits > maxSplits) {
-            reportFailure(*area);
-            return;
-        }
     }
 }

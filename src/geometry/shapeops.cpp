@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -50,12 +51,24 @@ std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray)
     return candidates;
 }
 
-// Tries the splits of reflex corner i; true when one succeeded.
-bool splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reach) {
+// Takes one from a budget count; false when none was left.
+bool take(size_t& count) {
+    if (count == 0) return false;
+    --count;
+    return true;
+}
+
+enum class cornerSplit_t { done, none, outOfBudget };
+
+// Tries the splits of reflex corner i, nearest candidate first.
+cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reach,
+                            clipBudget_t& budget) {
+    if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
     xy_t prev = toXY(pointAt(shape, shape.count + i - 1));
     line_t incoming = makeLine(prev, toXY(shape.points[i]));
     line_t ray = makeLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
     for (const candidate_t& c : findCandidates(shape, ray)) {
+        if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
         int32_t mode = splitInsideEdge;
         if (samePoint(c.point, toXY(pointAt(shape, c.edge)))) mode = splitAtEdgeStart;
         if (samePoint(c.point, toXY(pointAt(shape, c.edge + 1)))) mode = splitAtEdgeEnd;
@@ -63,10 +76,11 @@ bool splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reach) {
         if (splitShape(shape, i, c.edge, c.point, mode, piece0, piece1)) {
             shape = std::move(piece0);
             out = std::move(piece1);
-            return true;
+            return cornerSplit_t::done;
         }
+        if (!take(budget.refusals)) return cornerSplit_t::outOfBudget;
     }
-    return false;
+    return cornerSplit_t::none;
 }
 
 }  // namespace
@@ -123,6 +137,11 @@ bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode
 }
 
 int32_t clipShape(shape_t* shape, shape_t* out) {
+    clipBudget_t unlimited;
+    return clipShapeWithin(shape, out, unlimited);
+}
+
+int32_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget) {
     if (!shape || !out || shape->count < 3) return clipConvex;
     cleanShape(shape);
     box_t box = shapeBounds(*shape);
@@ -140,7 +159,9 @@ int32_t clipShape(shape_t* shape, shape_t* out) {
                            toXY(pointAt(*shape, i + 1)), 360);
         if (g <= 180) continue;
         convex = false;
-        if (splitAtCorner(*shape, *out, i, reach)) return clipSplit;
+        cornerSplit_t result = splitAtCorner(*shape, *out, i, reach, budget);
+        if (result == cornerSplit_t::done) return clipSplit;
+        if (result == cornerSplit_t::outOfBudget) break;
     }
     if (convex) return clipConvex;
     clearShape(*shape);

@@ -4,6 +4,7 @@
 // interior corner angle above 180 degrees is a reflex corner.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "geometry/primitives.h"
@@ -35,3 +36,15 @@ enum : int32_t {
 // Splits the shape at its first splittable reflex corner, along the
 // continuation of the corner's incoming edge.
 int32_t clipShape(shape_t* shape, shape_t* out);
+
+// Work that clipShapeWithin may still do: rays cast from reflex corners and
+// splits tried (one step each), and of those splits, how many more may be
+// refused.
+struct clipBudget_t {
+    size_t steps = SIZE_MAX;
+    size_t refusals = SIZE_MAX;
+};
+
+// clipShape drawing on a budget; when the budget runs out the result is
+// clipFailed, with both shapes emptied.
+int32_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget);

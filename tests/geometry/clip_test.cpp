@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -87,29 +88,41 @@ TEST(AreaClip, FailureKeepsThePiecesAlreadyCut) {
     EXPECT_EQ(area.shapes[2].count, 4);
 }
 
-TEST(AreaClip, SplitsThatDoNotSettleAreStopped) {
-    // The pillar room needs three splits; allowed two, the clip stops with
-    // the pieces it has and reports the sector.
+TEST(AreaClip, WorkBeyondTheBudgetStops) {
+    // The pillar room takes seven steps: three rays from reflex corners and
+    // four tried splits, one of them refused. Allowed six steps, the clip
+    // stops at the last split with the pieces it has and reports the sector.
     map_t map = mapWithSector({squareRoom, {{40, 40}, {40, 60}, {60, 60}, {60, 40}}});
     area_t area;
     ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
     area.sector = 12;
-    std::vector<std::string> lines = loggedLines(0, [&] { areaClipWithin(&area, 2); });
+    std::vector<std::string> lines = loggedLines(0, [&] { areaClipWithin(&area, {6, SIZE_MAX}); });
     EXPECT_EQ(lines, std::vector<std::string>{"areaClip:: failed to clip sector[12]"});
     EXPECT_EQ(errorCount, 1);
-    EXPECT_EQ(area.shapes.size(), 4u);
-    EXPECT_EQ(area.shapeCount, 4);
-    // Allowed three, it finishes.
+    ASSERT_EQ(area.shapes.size(), 3u);
+    EXPECT_EQ(area.shapeCount, 3);
+    int32_t emptied = 0;
+    for (const shape_t& shape : area.shapes) emptied += shape.count == 0;
+    EXPECT_EQ(emptied, 1);
+    // Allowed seven steps and its one refusal, it finishes (areaClip itself
+    // allows 4 x 10 steps and 10 / 4 + 16 refusals).
     resetLog();
     area = area_t{};
     ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
-    areaClipWithin(&area, 3);
+    areaClipWithin(&area, {7, 1});
     EXPECT_EQ(errorCount, 0);
     EXPECT_EQ(area.shapes.size(), 4u);
+    // No refusal allowed: the first, refused split of the first corner stops it.
+    resetLog();
+    area = area_t{};
+    ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
+    areaClipWithin(&area, {SIZE_MAX, 0});
+    EXPECT_EQ(errorCount, 1);
+    ASSERT_EQ(area.shapes.size(), 1u);
+    EXPECT_EQ(area.shapes[0].count, 0);
 }
 
-// ---- Property check over generated rooms ----
-
+// Shoelace areas: positive for outlines with the interior to the left.
 double signedArea(const std::vector<std::pair<double, double>>& points) {
     double sum = 0;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -147,6 +160,8 @@ TEST(AreaClip, PillarListedLikeItsRoomIsFlooredOver) {
 }
 
 // A pillar: a hole, so listed clockwise (interior of the room to its left).
+// ---- Property check over generated rooms ----
+
 roomLoop_t pillar(int32_t x0, int32_t y0, int32_t size) {
     return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}};
 }
