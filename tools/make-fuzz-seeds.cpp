@@ -46,22 +46,28 @@ map_t seedMap() {
     return map;
 }
 
+// The convert target reads a byte of run flags before the framed map.
+std::vector<uint8_t> withFlags(uint8_t flags, const std::vector<uint8_t>& input) {
+    std::vector<uint8_t> prefixed(input.size() + 1);
+    prefixed[0] = flags;
+    std::copy(input.begin(), input.end(), prefixed.begin() + 1);
+    return prefixed;
+}
+
+void writeMapSeed(const fs::path& root, const std::string& name, const std::vector<uint8_t>& input) {
+    writeSeed(root / "loadmap", name, input);
+    writeSeed(root / "convert", name, withFlags(0, input));
+    writeSeed(root / "convert", name + "-quake1-integer", withFlags(8 | 16, input));
+}
+
 void writeMapSeeds(const fs::path& root) {
     map_t map = seedMap();
     for (mapFormat_t format : allMapFormats) {
         std::vector<uint8_t> file = buildMapFile(map, format, {2, -1, 3});
         std::string name = mapFormatName(format);
-        writeSeed(root / "loadmap", name + "-raw", framed(0, file, 0));
-        writeSeed(root / "convert", name + "-raw", framed(0, file, 0));
-        bool blood = name.rfind("blood", 0) == 0;
-        if (format == mapFormat_t::build7) {
-            writeSeed(root / "loadmap", name + "-framed", framed(1, file, 20));
-            writeSeed(root / "convert", name + "-framed", framed(1, file, 20));
-        }
-        if (blood) {
-            writeSeed(root / "loadmap", name + "-framed", framed(2, file, 4));
-            writeSeed(root / "convert", name + "-framed", framed(2, file, 4));
-        }
+        writeMapSeed(root, name + "-raw", framed(0, file, 0));
+        if (format == mapFormat_t::build7) writeMapSeed(root, name + "-framed", framed(1, file, 20));
+        if (name.rfind("blood", 0) == 0) writeMapSeed(root, name + "-framed", framed(2, file, 4));
     }
 }
 
