@@ -39,9 +39,9 @@ void addAnyOption(const std::string& name, optionHandler handler, int32_t* flagT
                   const std::string& argDescription, const std::string& helpText, bool repeatable) {
     option_t option;
     option.name = trimSpaces(name);
-    option.shortName = "-";
+    option.shortName = std::string(1, '-');
     for (char c : option.name)
-        if (isUpperOrDigit(c)) option.shortName += c;
+        if (isUpperOrDigit(c)) option.shortName.push_back(c);
     option.helpText = trimSpaces(helpText);
     if (formatReal(readOptionNumber(argDescription)) == argDescription) {
         option.state = optionFlag;
