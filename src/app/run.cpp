@@ -8,6 +8,7 @@
 #include "mapin/map.h"
 #include "mapout/quakemap.h"
 #include "platform/clock.h"
+#include "textures/extract.h"
 
 std::vector<int32_t> selectedSectors;
 int32_t selectedSectorCount = 0;
@@ -66,9 +67,9 @@ int32_t runConversion() {
     selectSectors(map);
     areaList_t list;
     convertMap(map, list);
-    // SEAM: texture extraction. texExtract(map) is called here when
-    // runSettings.texExtractMode is not 0; it must come before the writer,
-    // which changes texFolder. Until it exists the mode does nothing.
+    // Before the writer, which changes texFolder. A texture file that could
+    // not be written makes the run fail once everything else is done.
+    int32_t textureFailures = runSettings.texExtractMode != 0 ? texExtract(map) : 0;
     int32_t written = writeQuakeMap(runSettings.outputMapName, list, runSettings.runFlags & flagQuake1,
                                     runSettings.runFlags & flagIntegerPlanes);
     double elapsed = clockSeconds() - start;
@@ -76,5 +77,5 @@ int32_t runConversion() {
     logMessage("Converted in " + formatElapsed(elapsed), 0);
     clearMap(map);
     clearAreaList(list);
-    return written == quakeMapNotWritten ? 1 : 0;
+    return written == quakeMapNotWritten || textureFailures != 0 ? 1 : 0;
 }
