@@ -13,15 +13,10 @@
 #include "geometry/outline.h"
 #include "geometry/sectormaps.h"
 #include "geometry/shapeops.h"
+#include "geometry/shapepoints.h"
+#include "support/roomshapes.h"
 
 namespace {
-
-shape_t makeShape(const std::vector<point_t>& points) {
-    shape_t shape;
-    shape.points = points;
-    shape.count = int32_t(points.size());
-    return shape;
-}
 
 area_t areaWith(std::vector<shape_t> shapes, int32_t sector = 0) {
     area_t area;
@@ -159,28 +154,7 @@ TEST(AreaClip, PillarListedLikeItsRoomIsFlooredOver) {
     EXPECT_DOUBLE_EQ(signedArea(area.shapes[1]), 10000);
 }
 
-// A pillar: a hole, so listed clockwise (interior of the room to its left).
 // ---- Property check over generated rooms ----
-
-roomLoop_t pillar(int32_t x0, int32_t y0, int32_t size) {
-    return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}};
-}
-
-// A base 10 high with `teeth` teeth 10 wide and 30 high, 10 apart.
-roomLoop_t comb(int32_t teeth) {
-    int32_t width = teeth * 20 - 10;
-    roomLoop_t loop = {{0, 0}, {width, 0}};
-    for (int32_t t = teeth - 1; t >= 0; --t) {
-        int32_t right = t * 20 + 10, left = t * 20;
-        loop.push_back({right, 40});
-        loop.push_back({left, 40});
-        if (t > 0) {
-            loop.push_back({left, 10});
-            loop.push_back({left - 10, 10});
-        }
-    }
-    return loop;
-}
 
 // Rotates the starting point of a loop (the walls are listed from another corner).
 roomLoop_t startAt(roomLoop_t loop, size_t first) {
@@ -215,21 +189,21 @@ std::vector<room_t> generatedRooms() {
         rooms.push_back({"L turned " + std::to_string(q * 90), {turned}, true});
     }
     for (int32_t teeth : {2, 3, 5}) {
-        rooms.push_back({"comb of " + std::to_string(teeth), {comb(teeth)}, true});
-        rooms.push_back({"comb of " + std::to_string(teeth) + " upside down", {turn(turn(comb(teeth)))}, true});
+        rooms.push_back({"comb of " + std::to_string(teeth), {combLoop(teeth)}, true});
+        rooms.push_back({"comb of " + std::to_string(teeth) + " upside down", {turn(turn(combLoop(teeth)))}, true});
     }
     rooms.push_back({"U", {{{0, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 100}, {100, 100}, {100, 200}, {0, 200}}}, true});
     rooms.push_back({"octagon", {{{10, 0}, {20, 0}, {30, 10}, {30, 20}, {20, 30}, {10, 30}, {0, 20}, {0, 10}}}, true});
     rooms.push_back({"arrow", {{{0, 0}, {50, 30}, {100, 0}, {50, 100}}}, true});
     rooms.push_back({"star", {{{0, -100}, {20, -20}, {100, 0}, {20, 20}, {0, 100}, {-20, 20}, {-100, 0}, {-20, -20}}}, true});
-    rooms.push_back({"pillar in the middle", {rectangleLoop(0, 0, 100, 100), pillar(40, 40, 20)}, true});
-    rooms.push_back({"pillar off centre", {rectangleLoop(0, 0, 300, 200), pillar(30, 140, 40)}, true});
+    rooms.push_back({"pillar in the middle", {rectangleLoop(0, 0, 100, 100), pillarLoop(40, 40, 20)}, true});
+    rooms.push_back({"pillar off centre", {rectangleLoop(0, 0, 300, 200), pillarLoop(30, 140, 40)}, true});
     rooms.push_back({"diamond pillar", {rectangleLoop(0, 0, 100, 100), {{50, 40}, {40, 50}, {50, 60}, {60, 50}}}, true});
-    rooms.push_back({"pillars side by side", {rectangleLoop(0, 0, 200, 100), pillar(20, 40, 20), pillar(120, 40, 20)}, true});
-    rooms.push_back({"pillars stacked", {rectangleLoop(0, 0, 100, 200), pillar(40, 20, 20), pillar(40, 120, 20)}, true});
-    rooms.push_back({"pillars diagonal", {rectangleLoop(0, 0, 200, 200), pillar(20, 20, 30), pillar(120, 130, 30)}, true});
-    rooms.push_back({"pillar listed first", {pillar(40, 40, 20), rectangleLoop(0, 0, 100, 100)}, true});
-    rooms.push_back({"L with a pillar", {l, pillar(20, 20, 40)}, true});
+    rooms.push_back({"pillars side by side", {rectangleLoop(0, 0, 200, 100), pillarLoop(20, 40, 20), pillarLoop(120, 40, 20)}, true});
+    rooms.push_back({"pillars stacked", {rectangleLoop(0, 0, 100, 200), pillarLoop(40, 20, 20), pillarLoop(40, 120, 20)}, true});
+    rooms.push_back({"pillars diagonal", {rectangleLoop(0, 0, 200, 200), pillarLoop(20, 20, 30), pillarLoop(120, 130, 30)}, true});
+    rooms.push_back({"pillar listed first", {pillarLoop(40, 40, 20), rectangleLoop(0, 0, 100, 100)}, true});
+    rooms.push_back({"L with a pillar", {l, pillarLoop(20, 20, 40)}, true});
     rooms.push_back({"collinear points", {{{0, 0}, {50, 0}, {100, 0}, {100, 30}, {100, 60}, {100, 100}, {50, 100}, {0, 100}, {0, 50}}}, true});
     rooms.push_back({"collinear points on an L", {{{0, 0}, {100, 0}, {200, 0}, {200, 100}, {150, 100}, {100, 100}, {100, 150}, {100, 200}, {0, 200}, {0, 100}}}, true});
     rooms.push_back({"collinear points on a pillar", {rectangleLoop(0, 0, 100, 100), {{40, 40}, {40, 50}, {40, 60}, {50, 60}, {60, 60}, {60, 50}, {60, 40}, {50, 40}}}, true});
@@ -237,16 +211,19 @@ std::vector<room_t> generatedRooms() {
     rooms.push_back({"spike into the room", {{{0, 0}, {100, 0}, {100, 50}, {40, 50}, {100, 50}, {100, 100}, {0, 100}}}, true});
     rooms.push_back({"doubled corner", {{{0, 0}, {100, 0}, {100, 0}, {100, 100}, {0, 100}}}, true});
     const roomLoop_t slanted = {{62, 234}, {38, 199}, {-39, 42}, {-194, 33}, {-262, -5}, {-116, -22}, {-43, -48}, {406, -48}};
-    rooms.push_back({"slanted room with a pillar", {slanted, pillar(226, -8, 32)}, true});
+    rooms.push_back({"slanted room with a pillar", {slanted, pillarLoop(226, -8, 32)}, true});
     // Listed the wrong way round, every corner looks reflex.
     rooms.push_back({"reversed rectangle", {reversedLoop(rectangleLoop(0, 0, 100, 60))}, false});
     rooms.push_back({"reversed L", {reversedLoop(l)}, false});
+    // An outline that crosses itself everywhere: no split keeps both pieces
+    // the right way round for long.
+    rooms.push_back({"tangled outline", {tangledLoop(300, 7)}, false});
     // A sound room the splits give up on: an early split leaves the vertex
     // (-8, -154) at y = -153.99999999999997, and a later ray aimed exactly at
     // that vertex passes between its two edges, whose end ranges are exact.
     rooms.push_back({"slanted room whose ray slips past a rounded vertex",
                      {{{400, 120}, {100, 280}, {70, 290}, {-70, 320}, {-200, 230}, {-70, -30}, {-80, -370}, {20, -70}},
-                      pillar(-40, 10, 32)},
+                      pillarLoop(-40, 10, 32)},
                      false});
     return rooms;
 }

@@ -8,16 +8,9 @@
 #include "geometry/clip.h"
 #include "geometry/logcapture.h"
 #include "geometry/sectormaps.h"
+#include "geometry/shapepoints.h"
 
 namespace {
-
-using pointText_t = std::tuple<double, double, int>;
-
-std::vector<pointText_t> pointsOf(const shape_t& shape) {
-    std::vector<pointText_t> out;
-    for (const point_t& p : shape.points) out.push_back({p.x, p.y, p.edgeTile});
-    return out;
-}
 
 const roomLoop_t squareRoom = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
 const roomLoop_t squarePillar = {{40, 40}, {40, 60}, {60, 60}, {60, 40}};

@@ -4,15 +4,9 @@
 
 #include "geometry/area.h"
 #include "geometry/sectormaps.h"
+#include "geometry/shapepoints.h"
 
 namespace {
-
-shape_t makeShape(const std::vector<point_t>& points) {
-    shape_t shape;
-    shape.points = points;
-    shape.count = int32_t(points.size());
-    return shape;
-}
 
 TEST(Primitives, MakeLineFillsDirectionAndEquation) {
     line_t line = makeLine({1, 2}, {4, 6});

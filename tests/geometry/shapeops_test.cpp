@@ -6,27 +6,13 @@
 #include <tuple>
 
 #include "geometry/logcapture.h"
+#include "geometry/shapepoints.h"
 
 namespace {
-
-using pointText_t = std::tuple<double, double, int>;
-
-shape_t makeShape(const std::vector<point_t>& points) {
-    shape_t shape;
-    shape.points = points;
-    shape.count = int32_t(points.size());
-    return shape;
-}
 
 shape_t reversed(shape_t shape) {
     std::reverse(shape.points.begin(), shape.points.end());
     return shape;
-}
-
-std::vector<pointText_t> pointsOf(const shape_t& shape) {
-    std::vector<pointText_t> out;
-    for (const point_t& p : shape.points) out.push_back({p.x, p.y, p.edgeTile});
-    return out;
 }
 
 const shape_t square = makeShape({{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}});
