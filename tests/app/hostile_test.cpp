@@ -10,6 +10,7 @@
 #include "support/artbuilder.h"
 #include "support/containers.h"
 #include "support/mapbuilder.h"
+#include "support/roomshapes.h"
 #include "support/runner.h"
 #include "support/tempdir.h"
 
@@ -158,6 +159,13 @@ std::vector<hostileCase_t> geometryCases() {
                          addSector(map, {{{0, 0}, {256, 0}, {512, 0}, {128, 0}}}, 0, -8192);
                          putMap(map);
                      }, {}, 0, {"Sector2Area:: sector[0] is too small to process", "Converted in "}});
+    // Once a hang: every reflex corner of a self-crossing outline tried many
+    // refused splits, and clipping one such sector took minutes.
+    cases.push_back({"a self-crossing outline of 2000 walls", [] {
+                         map_t map;
+                         addSector(map, {tangledLoop(2000, 3)}, 0, -8192);
+                         putMap(map);
+                     }, {}, 0, {"areaClip:: failed to clip sector[0]", "Converted in "}});
     cases.push_back({"coordinates at the int32 extremes", [] {
                          map_t map;
                          addSector(map, {rectangleLoop(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX)}, INT32_MAX,
