@@ -17,12 +17,14 @@ std::string artFileName(int fileNumber) {
     return "TILES" + digits + ".ART";
 }
 
-// An unsigned 16-bit value at a 64-bit offset of the image; 0 past its end.
-// The size tables are read in place, so a header that claims billions of
-// tiles costs no memory.
+// An unsigned 16-bit value at a 64-bit offset of the image, with zeros for
+// the bytes past its end (a value cut in half keeps its low byte). The size
+// tables are read in place, so a header that claims billions of tiles costs
+// no memory.
 uint32_t u16At(const memStream_t& stream, uint64_t offset) {
-    if (offset + 2 > stream.size) return 0;
-    return stream.data[offset] | static_cast<uint32_t>(stream.data[offset + 1]) << 8;
+    uint32_t low = offset < stream.size ? stream.data[offset] : 0;
+    uint32_t high = offset + 1 < stream.size ? stream.data[offset + 1] : 0;
+    return low | high << 8;
 }
 
 // The walk through one file, with the list position that persists across
@@ -96,8 +98,8 @@ bool scanArtFile(artScan_t& scan) {
     }
     uint64_t widths = headerSize, heights = widths + 2 * count;
     uint64_t pixelOffset = headerSize + 8 * static_cast<uint64_t>(count);
-    // Only the tiles whose height entry lies inside the file can have a size.
-    int64_t sized = heights >= scan.stream.size ? 0 : std::min<int64_t>(count, (scan.stream.size - heights) / 2);
+    // Only the tiles whose height entry begins inside the file can have a size.
+    int64_t sized = heights >= scan.stream.size ? 0 : std::min<int64_t>(count, (scan.stream.size - heights + 1) / 2);
     for (int64_t i = 0; i < sized; ++i) {
         int32_t number = static_cast<int32_t>(start + i);
         uint32_t width = u16At(scan.stream, widths + 2 * i), height = u16At(scan.stream, heights + 2 * i);

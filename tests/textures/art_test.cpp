@@ -201,6 +201,21 @@ TEST(Art, FileCutShortReadsMissingBytesAsIndexZero) {
     EXPECT_EQ(p[0 * 4 + 3], colorOf(0));
 }
 
+TEST(Art, HeightEntryCutInHalfKeepsItsLowByte) {
+    TempDir dir;
+    artFileSpec_t spec;
+    spec.tiles = {solidTile(2, 3, 9), solidTile(4, 4, 9)};
+    spec.truncateTo = 16 + 4 + 2 + 1;  // header, both widths, one height and the low byte of the next
+    writeBytes("TILES000.ART", buildArt(spec));
+    artRun_t run = runLoadArt({0, 1});
+    // Tile 1 is 4 x 4 (its height's missing high byte reads as 0); every
+    // pixel byte lies past the end.
+    ASSERT_EQ(numbersOf(run.tiles), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(run.tiles[1].width, 4);
+    EXPECT_EQ(run.tiles[1].height, 4);
+    EXPECT_EQ(run.tiles[1].pixels, std::vector<uint32_t>(16, colorOf(0)));
+}
+
 TEST(Art, HeaderClaimingBillionsOfTilesCostsNothing) {
     TempDir dir;
     artFileSpec_t spec = sizedRange(0, 3);
