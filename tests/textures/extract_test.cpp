@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "app/settings.h"
 #include "platform/files.h"
@@ -171,6 +172,42 @@ TEST(Extract, Wad3EmbedsTheInputPalette) {
         EXPECT_EQ(lump.palette[3 * 17 + 2], ramp[17].blue);
         // Tile k is the input palette's colour k, which finds index k again.
         EXPECT_EQ(lump.texture.levels[0][0], std::stoi(lump.name));
+    }
+}
+
+TEST(Extract, WalMipAndWad2TakeTheirIndicesFromTheOutputPalette) {
+    // Tiles 1, 2 and 3 are the input greys 31, 47 and 63, quantised to 30,
+    // 45 and 60: entries 200, 201 and 202 of the output palette.
+    std::vector<rgb_t> quake(255, rgb_t{0, 255, 0});
+    quake[200] = {30, 30, 30};
+    quake[201] = {45, 45, 45};
+    quake[202] = {60, 60, 60};
+    struct Case {
+        int32_t mode;
+        std::function<std::vector<mipTexture_t>()> read;
+    } cases[] = {
+        {2, [] { return std::vector{readWal(readBytes("1.wal")), readWal(readBytes("2.wal")), readWal(readBytes("3.wal"))}; }},
+        {3, [] { return std::vector{readMip(readBytes("1.mip")), readMip(readBytes("2.mip")), readMip(readBytes("3.mip"))}; }},
+        {4, [] {
+             std::vector<mipTexture_t> textures;
+             for (const wadLump_t& lump : readWad(readBytes("level.wad")).lumps) textures.push_back(lump.texture);
+             return textures;
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeArtAndPalettes();
+        writeBytes("quake.act", buildActPalette(quake));
+        runSettings.inputMapName = "level.map";
+        extractRun_t run = extract(mapUsing({{1, 2}}, {3}), c.mode, "quake.act");
+        EXPECT_EQ(run.failures, 0) << c.mode;
+        std::vector<mipTexture_t> textures = c.read();
+        ASSERT_EQ(textures.size(), 3u) << c.mode;
+        for (size_t i = 0; i < 3; ++i) {
+            ASSERT_TRUE(textures[i].valid) << c.mode;
+            for (const std::vector<uint8_t>& level : textures[i].levels)
+                EXPECT_EQ(level, std::vector<uint8_t>(level.size(), static_cast<uint8_t>(200 + i))) << c.mode;
+        }
     }
 }
 
