@@ -50,7 +50,9 @@ std::string formatElapsed(double x) {
         text += std::to_string(n / unit.seconds) + unit.label;
         x = static_cast<double>(n % unit.seconds);
     }
-    std::string seconds = formatReal(x);
+    // Below 0.0001 the shortest form is an exponent form ("6e-005"), whose cut
+    // digits would read as whole seconds: such a time shows as 0.00.
+    std::string seconds = x > 0 && x < 0.0001 ? std::string("0.00") : formatReal(x);
     size_t dot = seconds.find('.');
     if (dot != std::string::npos) seconds = seconds.substr(0, dot + 3);
     return text + seconds + " s";

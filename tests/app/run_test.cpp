@@ -38,6 +38,9 @@ TEST(Run, FormatsElapsedTimes) {
         {119.6, "2 m 0 s"},       {3725.7, "1 h 2 m 6 s"}, {90061, "1 D 1 h 1 m 1 s"},
         {0, "0 s"},               {0.004, "0.00 s"},          {60, "1 m 0 s"},
         {86400, "1 D 0 s"},       {7200.5, "2 h 0 s"},
+        // Below 0.0001 the shortest form is an exponent form, whose cut digits
+        // would read as whole seconds.
+        {6.000000000000001e-05, "0.00 s"}, {6e-05, "0.00 s"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatElapsed(c.seconds), c.text) << c.seconds;
 }
