@@ -14,11 +14,13 @@ namespace {
 int currentColumn = 1;  // 1-based column of the next character printed
 int savedColumn = 1;    // the column noted by consoleSaveCursor
 
+// Foreground only: the background stays as the user's terminal has it. Light
+// grey is the terminal's own default foreground.
 const char* sgrFor(int color) {
     switch (color) {
-        case colorDarkGrey: return "\x1b[0;90m";
-        case colorWhite: return "\x1b[0;97m";
-        default: return "\x1b[0m";
+        case colorDarkGrey: return "\x1b[90m";
+        case colorWhite: return "\x1b[97m";
+        default: return "\x1b[39m";
     }
 }
 

@@ -60,7 +60,9 @@ TEST(Terminal, SyntaxScreenWaitsForOneWholeKey) {
     EXPECT_EQ(shown.substr(0, rule.size() * 2 + 51 + 2),
               rule + "Sectorsmith - Build engine to Quake map converter\r\n" + rule + "\r\n");
     // The short form stands out in bright white, argument words in dark grey.
-    EXPECT_NE(shown.find("\x1b[0;97mI\x1b[0mnput\x1b[0;90m <map>\x1b[0m"), std::string::npos);
+    EXPECT_NE(shown.find("\x1b[97mI\x1b[39mnput\x1b[90m <map>\x1b[39m"), std::string::npos);
+    // Only the foreground changes: no reset that would clear the background.
+    EXPECT_EQ(shown.find("\x1b[0"), std::string::npos);
 }
 
 TEST(Terminal, InterruptsPutTheTerminalBack) {
