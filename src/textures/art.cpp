@@ -36,6 +36,7 @@ struct artScan_t {
     size_t& next;  // index of the next wanted number
     std::vector<tile_t>& tiles;
     const color_t& palette;
+    uint64_t decoded = 0;  // pixel bytes of this file extracted so far
 };
 
 bool allDealtWith(const artScan_t& scan) { return scan.next >= scan.wanted.size(); }
@@ -61,13 +62,17 @@ tile_t decodeTile(const artScan_t& scan, int32_t number, uint32_t width, uint32_
 }
 
 // Deals with the wanted tile `number`: extracted when it has a size and its
-// pixel block fits in the file.
+// pixel block fits in the file. The blocks of a sound file lie within it, and
+// one cut short adds at most one file's worth for the tile it ends in; past
+// twice the file's size, tiles made of missing bytes are refused like an
+// oversized one, so a small hostile file cannot claim gigabytes of pixels.
 void takeTile(artScan_t& scan, int32_t number, uint32_t width, uint32_t height, uint64_t offset) {
     uint64_t bytes = static_cast<uint64_t>(width) * height;
-    if (bytes > scan.stream.size) {
+    if (bytes > scan.stream.size || scan.decoded + bytes > 2 * static_cast<uint64_t>(scan.stream.size)) {
         logMessage("loadArt:: tile[" + std::to_string(number) + "] is larger than " + scan.name, 0);
     } else if (bytes > 0) {
         scan.tiles.push_back(decodeTile(scan, number, width, height, offset));
+        scan.decoded += bytes;
     }
     ++scan.next;
 }

@@ -184,6 +184,24 @@ TEST(Art, TileLargerThanItsFileIsNotRead) {
     EXPECT_EQ(run.tiles[1].pixels, std::vector<uint32_t>(4, colorOf(0)));
 }
 
+TEST(Art, TilesOfMissingBytesStopAtTwiceTheFileSize) {
+    TempDir dir;
+    // A file of header and size tables only (816 bytes) whose 100 tiles of
+    // 16 x 16 all lie past its end: each alone fits the file, but together
+    // they would be 25600 pixels decoded from nothing.
+    artFileSpec_t spec;
+    for (int k = 0; k < 100; ++k) spec.tiles.push_back({16, 16, 0, {}});
+    spec.truncateTo = 16 + 100 * 8;
+    writeBytes("TILES000.ART", buildArt(spec));
+    std::vector<int32_t> wanted;
+    for (int32_t k = 0; k < 100; ++k) wanted.push_back(k);
+    artRun_t run = runLoadArt(wanted);
+    // 6 x 256 bytes fit in 2 x 816; tile 6 and every later one are refused.
+    EXPECT_EQ(run.tiles.size(), 6u);
+    EXPECT_EQ(run.log.rfind("loadArt:: tile[6] is larger than TILES000.ART\n", 0), 0u);
+    EXPECT_NE(run.log.find("loadArt:: tile[99] is larger than TILES000.ART\n"), std::string::npos);
+}
+
 TEST(Art, FileCutShortReadsMissingBytesAsIndexZero) {
     TempDir dir;
     artFileSpec_t spec;
