@@ -48,7 +48,6 @@ void writeReplace(replaceFile_t& out, const void* bytes, size_t count);
 void writeReplace(replaceFile_t& out, const std::string& text);
 // Moves the write position (the WAD writer patches its header at the end).
 void seekReplace(replaceFile_t& out, long offset);
-long tellReplace(const replaceFile_t& out);
 // Flushes, closes and renames the temporary file over the destination. On
 // any failure the temporary file is removed and `reason` is set.
 bool commitReplace(replaceFile_t& out);

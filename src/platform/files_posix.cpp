@@ -191,8 +191,6 @@ void seekReplace(replaceFile_t& out, long offset) {
     }
 }
 
-long tellReplace(const replaceFile_t& out) { return out.file ? std::ftell(out.file) : 0; }
-
 bool commitReplace(replaceFile_t& out) {
     if (!out.file) return false;
     if (!out.failed && std::fflush(out.file) != 0) {
