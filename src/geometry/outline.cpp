@@ -317,7 +317,8 @@ void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& pl
 
 int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode) {
     if (!map || !area || sector < 0 || sector >= mapSectorCount(*map)) return 0;
-    if (!sectorWallsInMap(*map, sector)) {
+    // A sector without walls has none outside the table; its walk finds no loop.
+    if (map->sectors[sector].wallCount > 0 && !sectorWallsInMap(*map, sector)) {
         logMessage("Sector2Area:: " + sectorText(sector) + " has walls outside the map", 0);
         ++warningCount;
         return 1;

@@ -246,7 +246,14 @@ TEST(Outline, SectorsThatCannotBeProcessed) {
     cases.push_back({"first wall past the table", mapWithSector({squareRoom}),
                      "Sector2Area:: sector[0] has walls outside the map"});
     cases.back().map.sectors[0].firstWall = 4;
-    cases.back().map.sectors[0].wallCount = 0;
+    cases.back().map.sectors[0].wallCount = 1;
+    // Without walls nothing lies outside the table: there is just no loop.
+    for (int16_t count : {int16_t(0), int16_t(-3)}) {
+        cases.push_back({"no walls, first wall past the table", mapWithSector({squareRoom}),
+                         "Sector2Area:: sector[0] is too small to process"});
+        cases.back().map.sectors[0].firstWall = 4;
+        cases.back().map.sectors[0].wallCount = count;
+    }
     cases.push_back({"header counts more walls than the table", mapWithSector({squareRoom}),
                      "Sector2Area:: sector[0] has walls outside the map"});
     cases.back().map.walls.resize(3);
