@@ -101,6 +101,7 @@ TEST_F(Convert, DroppedSectorsKeepEmptyRecordsAndLoseTheirWalls) {
     EXPECT_NE(log.find("Using 4/4 sector(s)\n"), std::string::npos);
     EXPECT_NE(log.find("Floor, sector[3]\n"), std::string::npos);
     EXPECT_EQ(log.find("Ceiling, sector[3]\n"), std::string::npos);
+    EXPECT_EQ(log.find("Ceiling, sector[-1]\n"), std::string::npos);
     EXPECT_NE(log.find("Walls, sector[2]\nWalls, sector[-1]\n"), std::string::npos);
     EXPECT_TRUE(endsWith(log, "\n1 warning(s), 0 error(s)\n\n")) << log;
 }

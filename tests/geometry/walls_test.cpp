@@ -66,6 +66,7 @@ void expectNear(xy_t p, double x, double y) {
 TEST_F(Walls, BackCornersOfWorkedCorners) {
     const double toRad = 3.141592653589793 / 180;
     xy_t seventy = {100 * std::cos(70 * toRad), 100 * std::sin(70 * toRad)};
+    xy_t endSeventy = {512 + 100 * std::cos(110 * toRad), 100 * std::sin(110 * toRad)};
     struct Case {
         const char* name;
         xy_t p0, a, b, p3;
@@ -79,6 +80,15 @@ TEST_F(Walls, BackCornersOfWorkedCorners) {
         {"10 units between 270 degrees", {0, -100}, {0, 0}, {10, 0}, {10, -100}, 1, {5, -32}, {}},
         {"46 units between 270 degrees", {0, -100}, {0, 0}, {46, 0}, {46, -100}, 2,
          {22.627417, -22.627417}, {23.372583, -22.627417}},
+        // The mirror of the 70-degree corner, at the wall's end.
+        {"70 degrees at the end", {-512, 0}, {0, 0}, {512, 0}, endSeventy, 2, {0, -32}, {512, -32}},
+        // A corner of about 271 degrees rounds to 271 and halves to 135.
+        {"odd corner angle", {2, 100}, {0, 0}, {512, 0}, {1024, 0}, 2, {-22.627417, -22.627417}, {512, -32}},
+        // Off the axes the wall direction is 200.31 degrees, taken as 200: the
+        // sharp start falls back to straight behind at 110 degrees, the
+        // straight end lies on 200 - 90.
+        {"wall off the axes", {0, 100}, {0, 0}, {100, 37}, {200, 74}, 2, {10.944644, -30.070164},
+         {110.944644, 6.929836}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,9 +197,27 @@ TEST_F(Walls, MissingNeighboursAreReportedAndCounted) {
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("getWallBefore:: failed to find wall[0]'s preceding wall\n"), std::string::npos);
     EXPECT_EQ(warningCount, 1);
-    // The start corner is taken against a zero-length neighbour.
-    EXPECT_GE(area.shapes[0].count, 3);
-    EXPECT_TRUE(std::isfinite(area.shapes[0].points[0].x));
+    // The start corner is taken against a zero-length neighbour: it lands on
+    // the wall itself, so the wall gets the triangle behind its middle.
+    const shape_t& first = area.shapes[0];
+    ASSERT_EQ(first.count, 3);
+    expectNear(toXY(first.points[0]), 256, -32);
+    expectNear(toXY(first.points[1]), 512, 0);
+    expectNear(toXY(first.points[2]), 0, 0);
+
+    // Without a following wall the end corner is taken against the wall after
+    // w in its own loop.
+    resetLog();
+    map_t blocked;
+    addRoom(blocked, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
+    blocked.walls[1].nextWall = -3;
+    area_t walls;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Sector2Walls(blocked, 0, walls), 1);
+    log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("getWallAfter:: failed to find wall[0]'s following wall\n"), std::string::npos);
+    ASSERT_EQ(walls.shapes[0].count, 4);
+    expectNear(toXY(walls.shapes[0].points[1]), 534.627417, -22.627417);
 }
 
 TEST_F(Walls, IndicesOutsideTheWallTableAreMissingNeighbours) {

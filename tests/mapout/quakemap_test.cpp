@@ -137,6 +137,18 @@ TEST_F(QuakeMap, TextureNamesWithoutAFolder) {
     list = listOf({sampleArea()});
     writeQuakeMap("q2.map", list, 0, 0);
     EXPECT_NE(readText("q2.map").find(") /123 0 0 90"), std::string::npos);
+
+    // Any negative cap tile means caulk; on a side face only -1 does.
+    resetRunSettings();
+    runSettings.caulkTexture = "caulk";
+    area_t area = sampleArea();
+    area.faceB.tile = -7;
+    area.shapes[0].points[0].edgeTile = -7;
+    list = listOf({area});
+    writeQuakeMap("negative.map", list, 0, 0);
+    std::string text = readText("negative.map");
+    EXPECT_NE(text.find("( 0 -0 -2 ) ( 0 -1 -2 ) ( 1 -0 -2 ) caulk 0 0 0 1 1 0 0 0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("( 2 -0 1 ) ( 0 -0 1 ) ( 0 -0 0 ) /-7 0 0 0 1 1 0 0 0\r\n"), std::string::npos);
 }
 
 TEST_F(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
