@@ -11,11 +11,7 @@ namespace {
 
 const double pi = 3.141592653589793;
 
-int32_t tableSize(const map_t& map) {
-    return std::max<int32_t>(0, std::min<int32_t>(map.numWalls, map.walls.size()));
-}
-
-bool isWall(const map_t& map, int32_t w) { return w >= 0 && w < tableSize(map); }
+bool isWall(const map_t& map, int32_t w) { return w >= 0 && w < mapWallCount(map); }
 
 xy_t wallPoint(const map_t& map, int32_t w) {
     return {static_cast<double>(map.walls[w].x), static_cast<double>(map.walls[w].y)};
@@ -89,7 +85,7 @@ bool wallShape(const map_t& map, int32_t w, const wallLinks_t& links, shape_t& s
 
 wallLinks_t buildWallLinks(const map_t& map) {
     wallLinks_t links;
-    int32_t n = tableSize(map);
+    int32_t n = mapWallCount(map);
     links.firstEndingAt.assign(n, -1);
     for (int32_t i = n - 1; i >= 0; --i) {
         int32_t next = map.walls[i].nextPoint;
@@ -116,7 +112,7 @@ int32_t getWallBefore(const map_t& map, int32_t w, const wallLinks_t& links) {
             if (!isWall(map, other)) return -1;
             cur = other;
         }
-        if (++steps >= tableSize(map)) return -1;
+        if (++steps >= mapWallCount(map)) return -1;
         if (map.walls[cur].nextWall == -1) return cur;
     }
 }
@@ -137,7 +133,7 @@ int32_t getWallAfter(const map_t& map, int32_t w) {
         if (!isWall(map, other)) return -1;
         cur = map.walls[other].nextPoint;
         if (!isWall(map, cur)) return -1;
-        if (++steps >= tableSize(map)) return -1;
+        if (++steps >= mapWallCount(map)) return -1;
         if (map.walls[cur].nextWall == -1) return found(cur);
     }
 }
@@ -158,15 +154,14 @@ int32_t wallBackCorners(xy_t p0, xy_t a, xy_t b, xy_t p3, double thickness, xy_t
 }
 
 int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallLinks_t& links) {
-    if (sector < 0 || sector >= map.numSectors || sector >= static_cast<int32_t>(map.sectors.size()))
-        return 0;
+    if (sector < 0 || sector >= mapSectorCount(map)) return 0;
     int32_t zTop = 0, zBottom = 0;
     sectorZRange(map, sector, &zTop, nullptr, nullptr, &zBottom);
     if (zTop >= zBottom) return 0;
     const sector_t& s = map.sectors[sector];
     // Walls of the sector that lie outside the wall table cannot be read.
     int32_t first = std::max<int32_t>(s.firstWall, 0);
-    int32_t last = std::min<int32_t>(s.firstWall + s.wallCount, tableSize(map));
+    int32_t last = std::min<int32_t>(s.firstWall + s.wallCount, mapWallCount(map));
     for (int32_t w = first; w < last; ++w) {
         if (map.walls[w].nextWall != -1) continue;
         shape_t shape;

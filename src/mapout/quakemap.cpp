@@ -96,10 +96,6 @@ void scalePlane(plane_t& plane, double fx, double fy, double fz) {
     scaleVertex(plane.pointC, fx, fy, fz);
 }
 
-void reportWriteFailure(const std::string& name, const std::string& reason) {
-    logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);
-}
-
 }  // namespace
 
 std::string formatCoord(double value, bool integerPlanes) {
@@ -149,14 +145,9 @@ int32_t writeQuakeMap(const std::string& name, areaList_t& list, int32_t quake1,
         return quakeMapNoArea;
     }
     std::string text = mapText(list, integerPlanes != 0, format);
-    replaceFile_t out;
-    if (!openReplace(out, name)) {
-        reportWriteFailure(name, out.reason);
-        return quakeMapNotWritten;
-    }
-    writeReplace(out, text);
-    if (!commitReplace(out)) {
-        reportWriteFailure(name, out.reason);
+    std::string reason;
+    if (!writeFileReplacing(name, text.data(), text.size(), reason)) {
+        logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);
         return quakeMapNotWritten;
     }
     return quakeMapWritten;
