@@ -104,6 +104,9 @@ std::string formatCoord(double value, bool integerPlanes) {
     size_t dot = text.find('.');
     if (dot == std::string::npos) return text;
     if (text.find("e-") != std::string::npos) return "0";
+    // Cutting decimals off a large value's exponent form would drop its
+    // exponent (1.5e+016 is not 1.5e+0): that text stays whole.
+    if (text.find("e+") != std::string::npos) return text;
     return text.substr(0, dot + 5);
 }
 

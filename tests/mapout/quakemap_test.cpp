@@ -62,7 +62,8 @@ TEST_F(QuakeMap, PlaneCoordinateTexts) {
         {2.00001, false, "2.0000"},    {-0.0, false, "-0"},        {0.0, false, "0"},
         {-12.5, false, "-12.5"},       {1e20, false, "1e+020"},    {1.9, true, "1"},
         {-0.5, true, "-1"},            {-0.0, true, "-0"},         {0.0, true, "0"},
-        {-3.0, true, "-3"},            {1e20, true, "1e+020"},
+        {-3.0, true, "-3"},            {1e20, true, "1e+020"},    {-1.5e16, false, "-1.5e+016"},
+        {1.234567e20, false, "1.234567e+020"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatCoord(c.value, c.integerPlanes), c.text) << c.value << " " << c.integerPlanes;
