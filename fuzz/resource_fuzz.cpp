@@ -1,7 +1,7 @@
 // loadResource over an arbitrary container asking for a fixed name. The first
 // byte chooses a raw GRP, a GRP or ".dat" behind a valid signature, or an RFF
-// behind a valid signature and version 2 or 3, so that the directory walks
-// are reached.
+// behind a valid signature and version 2, 3.0 or 3.1, so that the directory
+// walks are reached.
 #include "app/settings.h"
 #include "fuzzsupport.h"
 #include "mapin/resource.h"
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 3: {
             name = "fuzz.rff";
-            const uint8_t header[6] = {'R', 'F', 'F', 0x1A, 0, static_cast<uint8_t>(data[0] & 4 ? 3 : 2)};
+            const uint8_t header[6] = {'R', 'F', 'F', 0x1A, static_cast<uint8_t>(data[0] & 8 ? 1 : 0),
+                                       static_cast<uint8_t>(data[0] & 4 ? 3 : 2)};
             container.assign(header, header + sizeof header);
             break;
         }

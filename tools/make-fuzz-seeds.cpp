@@ -78,10 +78,15 @@ void writeContainerSeeds(const fs::path& root) {
     writeSeed(root / "resource", "grp-raw", framed(0, grp, 0));
     writeSeed(root / "resource", "grp", framed(1, grp, 12));
     writeSeed(root / "resource", "dat", framed(2, grp, 12));
-    for (int version : {2, 3}) {
-        std::vector<uint8_t> rff = packRff(files, version);
+    struct rffSeed_t {
+        const char* name;
+        int major, minor;
+        uint8_t selector;  // the target's first byte that supplies this version
+    } rffSeeds[] = {{"rff2", 2, 0, 3}, {"rff3", 3, 0, 7}, {"rff3.1", 3, 1, 15}};
+    for (const rffSeed_t& seed : rffSeeds) {
+        std::vector<uint8_t> rff = packRff(files, seed.major, seed.minor);
         // The target supplies the signature and the version bytes.
-        writeSeed(root / "resource", "rff" + std::to_string(version), framed(version == 3 ? 7 : 3, rff, 6));
+        writeSeed(root / "resource", seed.name, framed(seed.selector, rff, 6));
     }
 }
 

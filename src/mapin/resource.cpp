@@ -18,6 +18,8 @@ const int64_t grpHeaderSize = 16;
 const int64_t grpEntrySize = 16;
 const int64_t rffEntrySize = 48;
 const int32_t rffScrambledPrefix = 256;
+const size_t rffEntryFlags = 32;
+const uint8_t rffScrambledFlag = 0x10;
 
 std::string lowerAscii(std::string text) {
     for (char& c : text)
@@ -105,10 +107,19 @@ std::string rffEntryName(const uint8_t* entry) {
     return lowerAscii(part(entry + 36, 8) + "." + part(entry + 33, 3));
 }
 
+// Version 3.0 scrambles the head of every entry; from 3.1 on only the
+// entries whose flag byte carries the scramble bit are scrambled, the others
+// are stored as they are. Version 2 scrambles nothing.
+bool rffEntryScrambled(uint8_t major, uint8_t minor, uint8_t flags) {
+    if (major != 3) return false;
+    return minor == 0 || (flags & rffScrambledFlag) != 0;
+}
+
 bool loadFromRff(memStream_t& stream, const std::vector<uint8_t>& container,
                  const std::string& wanted) {
     int64_t total = static_cast<int64_t>(container.size());
     if (total < 16 || std::memcmp(container.data(), rffSignature, 4) != 0) return false;
+    uint8_t minor = container[4];
     uint8_t major = container[5];
     if (major < 2 || major > 3) return false;
     int32_t directoryOffset = readInt32At(container, 8);
@@ -120,15 +131,15 @@ bool loadFromRff(memStream_t& stream, const std::vector<uint8_t>& container,
     std::vector<uint8_t> directory(container.begin() + directoryOffset,
                                    container.begin() + directoryOffset + directorySize);
     if (major == 3)
-        xorDecode(directory.data(), static_cast<uint32_t>(directory.size()), directoryOffset,
-                  static_cast<int32_t>(directory.size()), 2);
+        xorDecode(directory.data(), static_cast<uint32_t>(directory.size()),
+                  rffDirectorySeed(directoryOffset, minor), static_cast<int32_t>(directory.size()), 2);
     for (int64_t k = 0; k < directorySize / rffEntrySize; ++k) {
         const uint8_t* entry = directory.data() + k * rffEntrySize;
         if (rffEntryName(entry) != wanted) continue;
         int32_t offset = readInt32At(directory, k * rffEntrySize + 16);
         int32_t size = readInt32At(directory, k * rffEntrySize + 20);
         if (!takeEntry(stream, container, offset, size)) return false;
-        if (major == 3)
+        if (rffEntryScrambled(major, minor, entry[rffEntryFlags]))
             xorDecode(stream.data.data(), stream.size, 0, rffScrambledPrefix, 2);
         return true;
     }
@@ -160,6 +171,14 @@ bool loadResource(memStream_t& stream, const std::string& name) {
         return true;
     }
     return loadFromContainer(stream, name);
+}
+
+int32_t rffDirectorySeed(int32_t directoryOffset, uint8_t minor) {
+    // With divisor 2 the key bytes depend only on the seed modulo 512; the
+    // product is taken in 64 bits, as a wrapped 32-bit one would turn
+    // negative and change them.
+    int64_t seed = static_cast<int64_t>(directoryOffset) * (1 + minor);
+    return static_cast<int32_t>(seed % 512);
 }
 
 void xorDecode(uint8_t* buffer, uint32_t size, int32_t seed, int32_t count, int32_t divisor) {

@@ -10,5 +10,10 @@
 // True when the stream now holds the named file, positioned at 0.
 bool loadResource(memStream_t& stream, const std::string& name);
 
+// The seed of an RFF version 3 directory (un-scrambled with divisor 2): the
+// directory's offset times (1 + the minor version byte), which gives the same
+// key bytes. The offset is not negative.
+int32_t rffDirectorySeed(int32_t directoryOffset, uint8_t minor);
+
 // Un-scrambles (and scrambles) the first `count` bytes of a buffer in place.
 void xorDecode(uint8_t* buffer, uint32_t size, int32_t seed, int32_t count, int32_t divisor);

@@ -192,6 +192,19 @@ std::vector<hostileCase_t> containerCases() {
                          putInt32(grp, grpEntrySizeOffset(1), INT32_MAX);
                          writeBytes("game.grp", grp);
                      }, {"-Group", "game.grp"}, 1, {"loadMap:: file no found"}});
+    // Blood's own archives are version 3.1; the map is the last entry.
+    std::vector<uint8_t> blood = packRff({{"A.ART", std::vector<uint8_t>(300, 1), 0},
+                                          {"IN.MAP", buildMapFile(twoRooms(), mapFormat_t::blood700)}},
+                                         3, 1);
+    std::vector<uint8_t> cut(blood.begin(), blood.end() - static_cast<long>(rffEntrySize / 2));
+    cases.push_back({"RFF 3.1 whose directory is cut short", [cut] { writeBytes("game.rff", cut); },
+                     {"-Group", "game.rff"}, 1, {"loadMap:: file no found"}});
+    std::vector<uint8_t> minor255 = blood;
+    minor255[rffMinorOffset] = 255;
+    cases.push_back({"RFF 3.1 whose minor version is 255", [minor255] { writeBytes("game.rff", minor255); },
+                     {"-Group", "game.rff"}, 1, {"loadMap:: file no found"}});
+    cases.push_back({"RFF 3.1 as Blood ships it", [blood] { writeBytes("game.rff", blood); }, {"-Group", "game.rff"},
+                     0, {"mapVersion: 7.0 (Blood)", "Converted in "}});
     return cases;
 }
 

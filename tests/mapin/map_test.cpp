@@ -66,9 +66,19 @@ const container_t containers[] = {
          writeBytes("blood.rff", packRff({{"OTHER.ART", {9}}, {"TEST.MAP", file}}, 2));
          runSettings.groupFileName = "blood.rff";
      }},
-    {"rff3",
+    {"rff3.0",
      [](const std::vector<uint8_t>& file) {
-         writeBytes("blood.rff", packRff({{"TEST.MAP", file}, {"OTHER.ART", {9}}}, 3));
+         writeBytes("blood.rff", packRff({{"TEST.MAP", file, 0}, {"OTHER.ART", {9}}}, 3, 0));
+         runSettings.groupFileName = "blood.rff";
+     }},
+    {"rff3.1 flagged",
+     [](const std::vector<uint8_t>& file) {
+         writeBytes("blood.rff", packRff({{"OTHER.ART", {9}, 0}, {"TEST.MAP", file, rffScrambledFlag}}, 3, 1));
+         runSettings.groupFileName = "blood.rff";
+     }},
+    {"rff3.1 stored plain",
+     [](const std::vector<uint8_t>& file) {
+         writeBytes("blood.rff", packRff({{"OTHER.ART", {9}}, {"TEST.MAP", file, 0}}, 3, 1));
          runSettings.groupFileName = "blood.rff";
      }},
 };

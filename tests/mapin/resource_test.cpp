@@ -129,10 +129,11 @@ TEST(LoadResource, FindsRffEntriesByBaseNameAndExtension) {
     std::vector<uint8_t> small = pattern(100), large = pattern(1000);
     std::vector<containerFile_t> files = {
         {"BLOOD.MAP", small}, {"TILES000.ART", large}, {"EMPTY.MAP", {}}, {"NOEXT", bytesOf("n")}};
-    for (int version : {2, 3}) {
-        std::vector<uint8_t> rff = packRff(files, version);
+    for (auto [major, minor] : {std::pair{2, 0}, {3, 0}, {3, 1}}) {
+        SCOPED_TRACE(std::to_string(major) + "." + std::to_string(minor));
+        std::vector<uint8_t> rff = packRff(files, major, minor);
         memStream_t stream;
-        ASSERT_TRUE(loadFrom("blood.rff", rff, "blood.map", stream)) << version;
+        ASSERT_TRUE(loadFrom("blood.rff", rff, "blood.map", stream));
         EXPECT_EQ(streamBytes(stream), small);
         ASSERT_TRUE(loadFrom("BLOOD.RFF", rff, "TILES000.ART", stream));
         EXPECT_EQ(streamBytes(stream), large);
@@ -159,6 +160,71 @@ TEST(LoadResource, Rff3ScramblesOnlyTheFirst256BytesOfAFile) {
               std::vector<uint8_t>(large.begin(), large.begin() + 256));
     EXPECT_EQ(std::vector<uint8_t>(stored.begin() + 256, stored.end()),
               std::vector<uint8_t>(large.begin() + 256, large.end()));
+}
+
+// From version 3.1 on only entries flagged as scrambled are un-scrambled;
+// 3.0 un-scrambles every entry, whatever its flags.
+TEST(LoadResource, RffScramblesByVersionAndEntryFlag) {
+    TempDir dir;
+    std::vector<uint8_t> data = pattern(300);
+    struct Case {
+        int minor;
+        uint8_t flags;
+        bool scrambled;
+    } cases[] = {
+        {0, 0, true}, {0, rffScrambledFlag, true}, {1, rffScrambledFlag, true},
+        {1, 0, false}, {1, static_cast<uint8_t>(~rffScrambledFlag), false}, {2, 0x1F, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("3." + std::to_string(c.minor) + " flags " + std::to_string(c.flags));
+        std::vector<uint8_t> rff = packRff({{"OTHER.ART", pattern(7)}, {"A.MAP", data, c.flags}}, 3, c.minor);
+        std::vector<uint8_t> stored(rff.begin() + 32 + 7, rff.begin() + 32 + 7 + 300);
+        EXPECT_EQ(stored != data, c.scrambled);
+        memStream_t stream;
+        ASSERT_TRUE(loadFrom("a.rff", rff, "a.map", stream));
+        EXPECT_EQ(streamBytes(stream), data);
+    }
+}
+
+// The directory key is its offset times (1 + minor): read with the key of
+// another minor version, a 3.1 directory is noise and nothing is found.
+TEST(LoadResource, RffDirectoryKeyFollowsTheMinorVersion) {
+    TempDir dir;
+    std::vector<containerFile_t> files = {{"BLOOD.MAP", pattern(50)}, {"E1M1.MAP", pattern(9)}};
+    memStream_t stream;
+    for (int minor : {0, 1, 2, 255}) {
+        std::vector<uint8_t> rff = packRff(files, 3, minor);
+        // The keys of minor 0 and 1 coincide for offsets that are multiples of 512.
+        ASSERT_NE(getLe(rff, rffDirectoryOffsetOffset, 4) % 512, 0);
+        ASSERT_TRUE(loadFrom("blood.rff", rff, "blood.map", stream)) << minor;
+        EXPECT_EQ(streamBytes(stream), pattern(50));
+        for (int other : {0, 1, 255}) {
+            if (other == minor) continue;
+            std::vector<uint8_t> misread = rff;
+            misread[rffMinorOffset] = static_cast<uint8_t>(other);
+            EXPECT_FALSE(loadFrom("blood.rff", misread, "blood.map", stream)) << minor << " read as " << other;
+            EXPECT_FALSE(loadFrom("blood.rff", misread, "e1m1.map", stream)) << minor << " read as " << other;
+        }
+    }
+}
+
+// The key bytes are those of the full 64-bit product, also where a 32-bit
+// product would wrap.
+TEST(RffDirectorySeed, GivesTheKeyOfTheFullProduct) {
+    struct Case {
+        int32_t offset;
+        uint8_t minor;
+    } cases[] = {{0, 0}, {1000, 0}, {1000, 1}, {INT32_MAX, 0}, {INT32_MAX, 1}, {0x40000101, 1},
+                 {0x7FFFFE01, 255}, {0x01000003, 255}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> key(1100, 0);
+        xorDecode(key.data(), static_cast<uint32_t>(key.size()), rffDirectorySeed(c.offset, c.minor),
+                  static_cast<int32_t>(key.size()), 2);
+        int64_t product = int64_t{c.offset} * (1 + c.minor);
+        for (size_t i = 0; i < key.size(); ++i)
+            ASSERT_EQ(key[i], static_cast<uint8_t>((product + static_cast<int64_t>(i)) / 2))
+                << c.offset << " x " << 1 + c.minor << " byte " << i;
+    }
 }
 
 TEST(LoadResource, RejectsOtherRffVersionsAndSignatures) {
