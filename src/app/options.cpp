@@ -228,7 +228,7 @@ void printOptionLine(const option_t& option, const std::string& prefix, const st
     consolePrint(suffix);
 }
 
-void showSyntax(const std::string& invokedAs) {
+void printSyntax(const std::string& invokedAs) {
     consolePrintLine("Syntax: " + syntaxProgramName(invokedAs) + " [Commands]");
     consolePrintLine("");
     int column = helpColumn();
@@ -239,6 +239,10 @@ void showSyntax(const std::string& invokedAs) {
         consolePrintLine(option.helpText);
     }
     consoleSetColor(colorGrey);
+}
+
+void showSyntax(const std::string& invokedAs) {
+    printSyntax(invokedAs);
     consoleWaitKey();
 }
 

@@ -52,6 +52,8 @@ void printOptionLine(const option_t& option, const std::string& prefix, const st
 
 // The syntax screen, then a key wait (on a terminal).
 void showSyntax(const std::string& invokedAs);
+// The syntax screen alone, for a user who asked for it.
+void printSyntax(const std::string& invokedAs);
 
 void clearOptions();
 

@@ -8,9 +8,25 @@
 
 namespace {
 
+// Words that ask for the syntax screen when they are the whole command line.
+bool asksForHelp(const std::string& argument) {
+    for (const char* word : {"--help", "-h", "-?", "/?"})
+        if (argument == word) return true;
+    return false;
+}
+
 int32_t runSteps(const std::vector<std::string>& arguments) {
     registerOptions();
+    bool alone = arguments.size() == 2;
+    if (alone && arguments[1] == "--version") {
+        consolePrintLine("Sectorsmith " SECTORSMITH_VERSION);
+        return 0;
+    }
     printBanner();
+    if (alone && asksForHelp(arguments[1])) {
+        printSyntax(arguments[0]);
+        return 0;
+    }
     if (parseCommandLine(arguments) != 0) return 1;
     if (runSettings.inputMapName.empty()) {
         logMessage("No source file specified", 0);

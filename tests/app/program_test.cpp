@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "platform/files.h"
 #include "support/runner.h"
+#include "support/terminal.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -47,6 +50,10 @@ TEST(Program, ParserFailuresEndTheRunWithStatusOne) {
         {{"-Scale", "0.5", "-1"}, "-Scale, value unknown/invalid", false},
         {{"-SKip", "roof"}, "-SKip, value unknown/invalid", false},
         {{"-TETGA", "p", "-TEWAD2", "p", "q"}, "-TexExtractWAD2, value unknown/invalid", false},
+        // Help and version words count only as the whole command line.
+        {{"-i", "a", "--help"}, "Parameter unknown: \"--help\"", true},
+        {{"/?", "-i", "a"}, "Lonely argument: \"/?\"", true},
+        {{"--version", "-h"}, "Parameter unknown: \"--version\"", true},
     };
     TempDir dir;
     for (const case_t& c : cases) {
@@ -59,6 +66,31 @@ TEST(Program, ParserFailuresEndTheRunWithStatusOne) {
             EXPECT_EQ(run.out, expected) << shown;
         }
     }
+}
+
+TEST(Program, HelpWordAloneShowsTheSyntaxScreenAndSucceeds) {
+    TempDir dir;
+    const std::string screen = runSectorsmith({}).out;  // banner and syntax screen
+    ASSERT_NE(screen.find(lastOptionLine), std::string::npos);
+    for (const char* word : {"--help", "-h", "-?", "/?"}) {
+        runResult_t run = runSectorsmith({word});
+        EXPECT_EQ(run.status, 0) << word;
+        EXPECT_EQ(run.out, screen) << word;
+    }
+    // No key wait on a terminal either.
+    PseudoTerminal terminal;
+    if (!terminal.opened()) GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(terminal.startProgram({"-?"}));
+    EXPECT_NE(terminal.waitFor("Debug level (0|1|2|3)").find("Debug level (0|1|2|3)"), std::string::npos);
+    EXPECT_EQ(terminal.finish(), 0);
+}
+
+TEST(Program, VersionAlonePrintsOneLine) {
+    TempDir dir;
+    runResult_t run = runSectorsmith({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Sectorsmith " SECTORSMITH_VERSION "\n");
+    EXPECT_TRUE(std::regex_match(SECTORSMITH_VERSION, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")));
 }
 
 TEST(Program, SourceAndDestinationAreRequired) {
