@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 runSettings_t runSettings;
 
@@ -39,8 +41,23 @@ int32_t takeInput(arguments_t& a) {
     return 0;
 }
 
+// A destination that names a folder: one ending in a separator, "." or "..",
+// or an existing folder. Its map would become a hidden ".map" file inside.
+bool namesFolder(const std::string& name) {
+    if (name.empty()) return false;
+    if (name.back() == '/' || name.back() == '\\') return true;
+    size_t separator = name.find_last_of("/\\");
+    std::string last = separator == std::string::npos ? name : name.substr(separator + 1);
+    return last == "." || last == ".." || isFolder(name);
+}
+
 int32_t takeOutput(arguments_t& a) {
-    runSettings.outputMapName = withMapExtension(a[0]);
+    std::string name = withMapExtension(a[0]);
+    if (namesFolder(a[0]) || isFolder(name)) {
+        consolePrintLine("\"" + a[0] + "\" is a folder");
+        return 1;
+    }
+    runSettings.outputMapName = name;
     return 0;
 }
 

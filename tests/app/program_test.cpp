@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 
 #include "platform/files.h"
@@ -91,6 +93,34 @@ TEST(Program, VersionAlonePrintsOneLine) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "Sectorsmith " SECTORSMITH_VERSION "\n");
     EXPECT_TRUE(std::regex_match(SECTORSMITH_VERSION, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")));
+}
+
+// Every entry of the current folder, folders marked with a trailing "/".
+std::vector<std::string> folderTree() {
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+        entries.push_back(entry.path().string() + (entry.is_directory() ? "/" : ""));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST(Program, OutputNamingAFolderIsRejectedBeforeAnythingIsWritten) {
+    TempDir dir;
+    writeBytes("sample.map", readBytes(sourceDir() + "/samples/sample.map"));
+    makeFolder("adir");
+    makeFolder("maps.map");
+    const std::vector<std::string> before = folderTree();
+    for (const char* output : {"adir/", "adir", "adir/.", "..", ".", "maps", "adir\\", "sub/"}) {
+        runResult_t run = runSectorsmith({"-i", "sample", "-o", output, "-r"});
+        EXPECT_EQ(run.status, 1) << output;
+        EXPECT_EQ(run.out, banner + "\"" + output + "\" is a folder\n-Output, value unknown/invalid\n") << output;
+        EXPECT_EQ(folderTree(), before) << output;
+    }
+    // Inside a folder, or beside one whose name it extends, a destination is a file.
+    for (const char* output : {"adir/out.map", "adir.map"}) {
+        EXPECT_EQ(runSectorsmith({"-i", "sample", "-o", output, "-r"}).status, 0) << output;
+        EXPECT_TRUE(fileExists(output)) << output;
+    }
 }
 
 TEST(Program, SourceAndDestinationAreRequired) {
