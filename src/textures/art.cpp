@@ -36,6 +36,7 @@ struct artScan_t {
     size_t& next;  // index of the next wanted number
     std::vector<tile_t>& tiles;
     const color_t& palette;
+    std::vector<int32_t>& empty;  // wanted numbers dealt with that have no size
     uint64_t decoded = 0;  // pixel bytes of this file extracted so far
 };
 
@@ -73,6 +74,8 @@ void takeTile(artScan_t& scan, int32_t number, uint32_t width, uint32_t height, 
     } else if (bytes > 0) {
         scan.tiles.push_back(decodeTile(scan, number, width, height, offset));
         scan.decoded += bytes;
+    } else {
+        scan.empty.push_back(number);
     }
     ++scan.next;
 }
@@ -81,7 +84,8 @@ void takeTile(artScan_t& scan, int32_t number, uint32_t width, uint32_t height, 
 // wanted one among them is dealt with and dropped, without a scan of each
 // number in between.
 void dropSizelessTiles(artScan_t& scan, int64_t first, int64_t last) {
-    while (!allDealtWith(scan) && scan.wanted[scan.next] >= first && scan.wanted[scan.next] <= last) ++scan.next;
+    while (!allDealtWith(scan) && scan.wanted[scan.next] >= first && scan.wanted[scan.next] <= last)
+        scan.empty.push_back(scan.wanted[scan.next++]);
 }
 
 // Scans the tiles of one file. False when the walk must stop.
@@ -118,6 +122,31 @@ bool scanArtFile(artScan_t& scan) {
     return !allDealtWith(scan);
 }
 
+// The numbers from index `from` on: the first 16, then "...".
+std::string numberList(const std::vector<int32_t>& numbers, size_t from) {
+    constexpr size_t shown = 16;
+    std::string text;
+    for (size_t i = from; i < numbers.size() && i - from < shown; ++i)
+        text += (i == from ? "" : ", ") + std::to_string(numbers[i]);
+    return numbers.size() - from > shown ? text + ", ..." : text;
+}
+
+// What the walk could not deliver, so that a short texture set never goes
+// unnoticed: the wanted numbers never reached, with where the walk stopped,
+// and those that have no size.
+void logShortfall(const std::vector<int32_t>& wanted, size_t next, const std::vector<int32_t>& empty,
+                  const std::string& stoppedAt) {
+    if (next < wanted.size())
+        logMessage("loadArt:: " + std::to_string(wanted.size() - next) + " wanted tile(s) not found: " +
+                       numberList(wanted, next) + " (" +
+                       stoppedAt + ")",
+                   0);
+    if (!empty.empty())
+        logMessage("loadArt:: " + std::to_string(empty.size()) + " wanted tile(s) are empty: " +
+                       numberList(empty, 0),
+                   0);
+}
+
 }  // namespace
 
 void clear(tile_t& tile) {
@@ -130,17 +159,24 @@ void clear(tile_t& tile) {
 
 void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, const color_t& palette) {
     size_t next = 0;
+    std::vector<int32_t> empty;
+    std::string stoppedAt;
     for (int fileNumber = 0; next < wanted.size(); ++fileNumber) {
         std::string name = artFileName(fileNumber);
         logMessage("loadArt:: loading " + name + "...", 2);
         memStream_t stream;
         if (!loadResource(stream, name)) {
             if (fileNumber == 0) logMessage("loadArt:: " + name + " no found", 0);
-            return;
+            stoppedAt = "no " + name;
+            break;
         }
-        artScan_t scan{stream, name, wanted, next, tiles, palette};
+        artScan_t scan{stream, name, wanted, next, tiles, palette, empty};
         bool goOn = scanArtFile(scan);
         releaseStream(stream);
-        if (!goOn) return;
+        if (!goOn) {
+            stoppedAt = "stopped at " + name;
+            break;
+        }
     }
+    logShortfall(wanted, next, empty, stoppedAt);
 }

@@ -93,13 +93,18 @@ TEST(Art, WantedListRules) {
         const char* what;
         std::vector<int32_t> wanted;
         std::vector<int32_t> found;
+        const char* log;
     } cases[] = {
-        {"a negative number blocks the rest", {-1, 10}, {}},
-        {"a zero-sized tile is dealt with but dropped", {3, 4}, {4}},
-        {"a 32 x 0 tile likewise", {6, 7}, {7}},
-        {"numbers across files", {2, 4, 9, 12}, {2, 4, 9, 12}},
-        {"a number in the gap between files blocks the rest", {4, 15, 21}, {4}},
-        {"a number past the last file ends the set", {4, 300}, {4}},
+        {"a negative number blocks the rest", {-1, 10}, {},
+         "loadArt:: 2 wanted tile(s) not found: -1, 10 (no TILES003.ART)\n"},
+        {"a zero-sized tile is dealt with but dropped", {3, 4}, {4}, "loadArt:: 1 wanted tile(s) are empty: 3\n"},
+        {"a 32 x 0 tile likewise", {3, 6, 7}, {7}, "loadArt:: 2 wanted tile(s) are empty: 3, 6\n"},
+        {"numbers across files", {2, 4, 9, 12}, {2, 4, 9, 12}, ""},
+        {"a number in the gap between files blocks the rest", {4, 15, 21}, {4},
+         "loadArt:: 2 wanted tile(s) not found: 15, 21 (no TILES003.ART)\n"},
+        {"a number past the last file ends the set", {3, 4, 300}, {4},
+         "loadArt:: 1 wanted tile(s) not found: 300 (no TILES003.ART)\n"
+         "loadArt:: 1 wanted tile(s) are empty: 3\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -111,16 +116,36 @@ TEST(Art, WantedListRules) {
         writeBytes("TILES002.ART", buildArt(sizedRange(20, 5)));  // 20..24: a gap before it
         artRun_t run = runLoadArt(c.wanted);
         EXPECT_EQ(numbersOf(run.tiles), c.found) << c.what;
-        EXPECT_EQ(run.log, "") << c.what;
+        EXPECT_EQ(run.log, c.log) << c.what;
     }
 }
 
-TEST(Art, LaterFileMissingEndsTheSetQuietly) {
+TEST(Art, LaterFileMissingEndsTheSetWithTheTilesNotFound) {
     TempDir dir;
     writeBytes("TILES000.ART", buildArt(sizedRange(0, 256)));
     artRun_t run = runLoadArt({300}, 2);
     EXPECT_TRUE(run.tiles.empty());
-    EXPECT_EQ(run.log, "loadArt:: loading TILES000.ART...\nloadArt:: loading TILES001.ART...\n");
+    EXPECT_EQ(run.log,
+              "loadArt:: loading TILES000.ART...\nloadArt:: loading TILES001.ART...\n"
+              "loadArt:: 1 wanted tile(s) not found: 300 (no TILES001.ART)\n");
+}
+
+TEST(Art, ShortfallListsTheFirstSixteenNumbers) {
+    TempDir dir;
+    // Files 0, 4 and 9 of a set of ten: the walk ends at the missing TILES001.ART.
+    writeBytes("TILES000.ART", buildArt(sizedRange(0, 256)));
+    writeBytes("TILES004.ART", buildArt(sizedRange(1024, 256)));
+    writeBytes("TILES009.ART", buildArt(sizedRange(2304, 256)));
+    std::vector<int32_t> wanted = {0, 1};
+    for (int32_t k = 0; k < 16; ++k) wanted.push_back(1024 + k);
+    wanted.push_back(2304);
+    artRun_t run = runLoadArt(wanted);
+    EXPECT_EQ(numbersOf(run.tiles), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(run.log,
+              "loadArt:: 17 wanted tile(s) not found: 1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 1033, "
+              "1034, 1035, 1036, 1037, 1038, 1039, ... (no TILES001.ART)\n");
+    wanted.pop_back();  // sixteen are listed whole
+    EXPECT_EQ(runLoadArt(wanted).log.find("..."), std::string::npos);
 }
 
 TEST(Art, FileNamesArePaddedToThreeDigits) {
@@ -160,7 +185,8 @@ TEST(Art, BadFilesStopTheWalkAndKeepEarlierTiles) {
         writeBytes("TILES001.ART", buildArt(second));
         artRun_t run = runLoadArt({1, 11});
         EXPECT_EQ(numbersOf(run.tiles), (std::vector<int32_t>{1})) << c.what;
-        EXPECT_EQ(run.log, c.message) << c.what;
+        EXPECT_EQ(run.log, c.message + std::string("loadArt:: 1 wanted tile(s) not found: 11 (stopped at TILES001.ART)\n"))
+            << c.what;
     }
 }
 
@@ -168,7 +194,7 @@ TEST(Art, MissingFirstFileIsReported) {
     TempDir dir;
     artRun_t run = runLoadArt({1});
     EXPECT_TRUE(run.tiles.empty());
-    EXPECT_EQ(run.log, "loadArt:: TILES000.ART no found\n");
+    EXPECT_EQ(run.log, "loadArt:: TILES000.ART no found\nloadArt:: 1 wanted tile(s) not found: 1 (no TILES000.ART)\n");
 }
 
 TEST(Art, TileLargerThanItsFileIsNotRead) {
@@ -246,7 +272,7 @@ TEST(Art, HeaderClaimingBillionsOfTilesCostsNothing) {
     // all dealt with, so the walk ends there without opening TILES001.ART.
     artRun_t run = runLoadArt({1, 2000000000, INT32_MAX});
     EXPECT_TRUE(run.tiles.empty());
-    EXPECT_EQ(run.log, "");
+    EXPECT_EQ(run.log, "loadArt:: 3 wanted tile(s) are empty: 1, 2000000000, 2147483647\n");
 }
 
 TEST(Art, ClearReleasesTheTile) {

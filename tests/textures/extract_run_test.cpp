@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/artbuilder.h"
+#include "support/mapbuilder.h"
 #include "support/runner.h"
 #include "support/tempdir.h"
 #include "support/texreaders.h"
@@ -266,6 +268,32 @@ TEST(ExtractRun, ExistingTextureFilesAreAskedAbout) {
     for (size_t at = run.out.find("already exists"); at != std::string::npos; at = run.out.find("already exists", at + 1))
         ++questions;
     EXPECT_EQ(questions, 1u) << run.out;
+}
+
+TEST(ExtractRun, TilesTheArtFilesCannotDeliverAreNamed) {
+    TempDir dir;
+    // A set with a gap: TILES001.ART is missing, so tile 600 of TILES002.ART
+    // is never reached; tile 3 has no size.
+    map_t map;
+    addSector(map, {rectangleLoop(0, 0, 512, 512)}, 0, -8192, 1, 3, 600);
+    writeBytes("gap.map", buildMapFile(map, mapFormat_t::build7));
+    artFileSpec_t first;
+    for (int k = 0; k < 256; ++k) first.tiles.push_back({16, 16, 0, std::vector<uint8_t>(256, 7)});
+    first.tiles[3] = {0, 16, 0, {}};
+    writeBytes("TILES000.ART", buildArt(first));
+    artFileSpec_t third = first;
+    third.start = 512;
+    writeBytes("TILES002.ART", buildArt(third));
+    writeBytes("pal.act", buildActPalette(rampPaletteColors()));
+    runResult_t run = runSectorsmith({"-i", "gap", "-o", "out", "-TexExtractTGA", "pal.act"});
+    EXPECT_EQ(run.status, 0) << run.out;  // a short texture set is a warning
+    EXPECT_NE(run.out.find("3 unique textures\nLoading palette: pal.act\n"
+                           "loadArt:: 1 wanted tile(s) not found: 600 (no TILES001.ART)\n"
+                           "loadArt:: 1 wanted tile(s) are empty: 3\n"
+                           "1 textures extracted\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(readTga(readBytes("1.tga")).valid);
 }
 
 }  // namespace

@@ -248,10 +248,11 @@ TEST(Extract, NothingToExtract) {
          "--- texExtract ---\n3 unique textures\nLoading palette: in.act\nLoading palette: absent.pal\n"
          "color_t.loadFile:: absent.pal no found\n"},
         {"no tile found", mapUsing({{100, 200}}, {300}), "", true,
-         "--- texExtract ---\n3 unique textures\nLoading palette: in.act\n0 textures extracted\n\n"},
+         "--- texExtract ---\n3 unique textures\nLoading palette: in.act\n"
+         "loadArt:: 3 wanted tile(s) not found: 100, 200, 300 (no TILES001.ART)\n0 textures extracted\n\n"},
         {"no ART file", mapUsing({{1, 2}}, {3}), "", false,
          "--- texExtract ---\n3 unique textures\nLoading palette: in.act\nloadArt:: TILES000.ART no found\n"
-         "0 textures extracted\n\n"},
+         "loadArt:: 3 wanted tile(s) not found: 1, 2, 3 (no TILES000.ART)\n0 textures extracted\n\n"},
     };
     for (Case& c : cases) {
         TempDir dir;
