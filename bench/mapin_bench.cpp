@@ -58,4 +58,22 @@ void loadLastContainerEntry(benchmark::State& state) {
 }
 BENCHMARK(loadLastContainerEntry)->Arg(0)->Arg(1);
 
+// One texture extraction's worth of lookups in a large container: 100 of
+// 1000 entries of 64 KiB each, as many ART files are read from one GRP.
+void loadManyFromLargeContainer(benchmark::State& state) {
+    TempDir dir;
+    std::vector<containerFile_t> files;
+    for (int i = 0; i < 1000; ++i) files.push_back({"T" + std::to_string(i) + ".ART", std::vector<uint8_t>(65536, 7)});
+    writeBytes("big.grp", packGrp(files));
+    runSettings.groupFileName = "big.grp";
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; i += 10) {
+            memStream_t stream;
+            benchmark::DoNotOptimize(loadResource(stream, "t" + std::to_string(i) + ".art"));
+        }
+        releaseContainer();
+    }
+}
+BENCHMARK(loadManyFromLargeContainer)->Unit(benchmark::kMillisecond);
+
 }  // namespace

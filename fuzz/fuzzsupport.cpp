@@ -8,6 +8,7 @@
 
 #include "app/log.h"
 #include "app/settings.h"
+#include "mapin/resource.h"
 
 void enterFuzzFolder() {
     static bool entered = false;
@@ -32,6 +33,9 @@ void enterFuzzFolder() {
 void freshRun() {
     resetRunSettings();
     resetLog();
+    // Each input rewrites the container in place, often within one tick of
+    // the clock: the one kept open is let go rather than trusted.
+    releaseContainer();
     // A negative detail level silences every message, so the fuzzer measures
     // the readers, not the console.
     runSettings.debugLevel = -1;

@@ -6,6 +6,7 @@
 #include "base/numtext.h"
 #include "geometry/convert.h"
 #include "mapin/map.h"
+#include "mapin/resource.h"
 #include "mapout/quakemap.h"
 #include "platform/clock.h"
 #include "textures/extract.h"
@@ -65,7 +66,10 @@ int32_t runConversion() {
     }
     double start = clockSeconds();
     map_t map;
-    if (loadMap(map, runSettings.inputMapName) != mapLoaded) return 1;
+    if (loadMap(map, runSettings.inputMapName) != mapLoaded) {
+        releaseContainer();
+        return 1;
+    }
     selectSectors(map);
     areaList_t list;
     convertMap(map, list);
@@ -79,5 +83,6 @@ int32_t runConversion() {
     logMessage("Converted in " + formatElapsed(elapsed), 0);
     clearMap(map);
     clearAreaList(list);
+    releaseContainer();
     return written == quakeMapNotWritten || textureFailures != 0 ? 1 : 0;
 }

@@ -39,7 +39,9 @@ int32_t loadMap(map_t& map, const std::string& name) {
     memStream_t stream;
     int32_t result = mapNotFound;
     bool blood = false;
-    if (loadResource(stream, name)) result = readMapFile(map, stream, blood);
+    resourceResult_t found = loadResourceUpTo(stream, name, maxMapFileSize);
+    if (found == resourceLoaded) result = readMapFile(map, stream, blood);
+    if (found == resourceTooLarge) result = mapCorrupted;
     releaseStream(stream);
     if (result != mapLoaded) clearMap(map);
     switch (result) {

@@ -101,6 +101,9 @@ struct map_t {
 constexpr int32_t maxMapSectors = 1024;
 constexpr int32_t maxMapWalls = 8192;
 constexpr int32_t maxMapSprites = 4096;
+// Far above the largest map file any format allows (about 1 MB, a Blood map
+// at every limit); a larger file is refused as corrupted before it is read.
+constexpr uint64_t maxMapFileSize = 16 << 20;
 
 // Results of loadMap and the readers.
 enum : int32_t {

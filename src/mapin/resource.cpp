@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "app/settings.h"
@@ -37,33 +38,32 @@ int32_t readInt32At(const std::vector<uint8_t>& bytes, size_t offset) {
     return static_cast<int32_t>(value);
 }
 
-// Reads a whole file into `bytes`; false when it is missing, unreadable,
-// empty, or too large for a stream.
-bool readNonEmptyFile(const std::string& name, std::vector<uint8_t>& bytes) {
-    if (!readWholeFile(name, bytes)) return false;
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) {
-        bytes.clear();
-        return false;
-    }
-    return true;
-}
+// Where a container holds one file's data, as its directory says.
+struct containerEntry_t {
+    int64_t offset = 0;
+    int64_t size = 0;
+    bool scrambled = false;  // the head of its data is scrambled (RFF)
+};
 
-// Puts the container's bytes [offset, offset + size) into the stream, clipped
-// to what the container holds: a missing tail reads as zeros from the stream
-// anyway, and nothing is ever allocated beyond the container's own size. An
-// entry whose data lies wholly outside the container is not there at all.
-bool takeEntry(memStream_t& stream, const std::vector<uint8_t>& container, int64_t offset,
-               int64_t size) {
-    int64_t total = static_cast<int64_t>(container.size());
-    if (offset < 0 || size < 0) return false;
-    if (size == 0) {
-        fillStream(stream, {});
-        return true;
-    }
-    if (offset >= total) return false;
-    int64_t end = std::min(total, offset + size);
-    fillStream(stream, std::vector<uint8_t>(container.begin() + offset, container.begin() + end));
-    return true;
+// The run's container, opened at the first name looked up in it and kept
+// open: its directory is read once, and each file found in it costs one read
+// of its own bytes. Only the first entry of each name is kept, as a walk in
+// directory order would stop there.
+struct container_t {
+    std::string name;  // the -Group name it was opened under
+    readFile_t file;
+    bool grp = false;
+    std::unordered_map<std::string, containerEntry_t> entries;
+};
+
+container_t container;
+
+// No real container holds more; a directory that claims more is only walked
+// this far, so that its claim costs no more memory than this.
+const int64_t maxContainerEntries = 1 << 18;
+
+void addEntry(container_t& box, std::string name, const containerEntry_t& entry) {
+    box.entries.emplace(std::move(name), entry);
 }
 
 // A GRP directory entry's name: the 12 bytes without leading spaces and
@@ -76,25 +76,27 @@ std::string grpEntryName(const uint8_t* raw) {
     return lowerAscii(name);
 }
 
-bool loadFromGrp(memStream_t& stream, const std::vector<uint8_t>& container,
-                 const std::string& wanted) {
-    int64_t total = static_cast<int64_t>(container.size());
-    if (total < grpHeaderSize || std::memcmp(container.data(), grpSignature, 12) != 0) return false;
-    int32_t count = readInt32At(container, 12);
-    if (count <= 0) return false;
+void readGrpDirectory(container_t& box) {
+    std::vector<uint8_t> header;
+    if (!readRange(box.file, 0, grpHeaderSize, header) || header.size() < static_cast<size_t>(grpHeaderSize) ||
+        std::memcmp(header.data(), grpSignature, 12) != 0)
+        return;
+    int32_t count = readInt32At(header, 12);
+    if (count <= 0) return;
     // Only directory entries that the container really holds can match.
-    int64_t present = std::min<int64_t>(count, (total - grpHeaderSize) / grpEntrySize);
+    int64_t total = static_cast<int64_t>(box.file.size);
+    int64_t present = std::min<int64_t>({count, (total - grpHeaderSize) / grpEntrySize, maxContainerEntries});
+    std::vector<uint8_t> directory;
+    if (!readRange(box.file, grpHeaderSize, grpEntrySize * present, directory)) return;
     int64_t dataOffset = grpHeaderSize + grpEntrySize * count;
     for (int64_t k = 0; k < present; ++k) {
-        size_t entry = static_cast<size_t>(grpHeaderSize + grpEntrySize * k);
-        int32_t size = readInt32At(container, entry + 12);
+        size_t entry = static_cast<size_t>(grpEntrySize * k);
+        int32_t size = readInt32At(directory, entry + 12);
         // A negative size leaves every later offset meaningless.
-        if (size < 0) return false;
-        if (grpEntryName(container.data() + entry) == wanted)
-            return size > 0 && takeEntry(stream, container, dataOffset, size);
+        if (size < 0) return;
+        addEntry(box, grpEntryName(directory.data() + entry), {dataOffset, size});
         dataOffset += size;
     }
-    return false;
 }
 
 // An RFF entry's name: base name (up to 8 characters), ".", extension (up
@@ -115,63 +117,131 @@ bool rffEntryScrambled(uint8_t major, uint8_t minor, uint8_t flags) {
     return minor == 0 || (flags & rffScrambledFlag) != 0;
 }
 
-bool loadFromRff(memStream_t& stream, const std::vector<uint8_t>& container,
-                 const std::string& wanted) {
-    int64_t total = static_cast<int64_t>(container.size());
-    if (total < 16 || std::memcmp(container.data(), rffSignature, 4) != 0) return false;
-    uint8_t minor = container[4];
-    uint8_t major = container[5];
-    if (major < 2 || major > 3) return false;
-    int32_t directoryOffset = readInt32At(container, 8);
-    int32_t count = readInt32At(container, 12);
-    if (directoryOffset < 0 || count <= 0 || directoryOffset >= total) return false;
+void readRffDirectory(container_t& box) {
+    std::vector<uint8_t> header;
+    if (!readRange(box.file, 0, 16, header) || header.size() < 16 ||
+        std::memcmp(header.data(), rffSignature, 4) != 0)
+        return;
+    uint8_t minor = header[4];
+    uint8_t major = header[5];
+    if (major < 2 || major > 3) return;
+    int32_t directoryOffset = readInt32At(header, 8);
+    int32_t count = readInt32At(header, 12);
+    int64_t total = static_cast<int64_t>(box.file.size);
+    if (directoryOffset < 0 || count <= 0 || directoryOffset >= total) return;
     // The directory is clipped to the container; entries cut off by its end
     // are not walked.
-    int64_t directorySize = std::min<int64_t>(rffEntrySize * count, total - directoryOffset);
-    std::vector<uint8_t> directory(container.begin() + directoryOffset,
-                                   container.begin() + directoryOffset + directorySize);
+    int64_t directorySize = rffEntrySize * std::min<int64_t>(count, maxContainerEntries);
+    std::vector<uint8_t> directory;
+    if (!readRange(box.file, static_cast<uint64_t>(directoryOffset), directorySize, directory)) return;
     if (major == 3)
         xorDecode(directory.data(), static_cast<uint32_t>(directory.size()),
                   rffDirectorySeed(directoryOffset, minor), static_cast<int32_t>(directory.size()), 2);
-    for (int64_t k = 0; k < directorySize / rffEntrySize; ++k) {
-        const uint8_t* entry = directory.data() + k * rffEntrySize;
-        if (rffEntryName(entry) != wanted) continue;
-        int32_t offset = readInt32At(directory, k * rffEntrySize + 16);
-        int32_t size = readInt32At(directory, k * rffEntrySize + 20);
-        if (!takeEntry(stream, container, offset, size)) return false;
-        if (rffEntryScrambled(major, minor, entry[rffEntryFlags]))
-            xorDecode(stream.data.data(), stream.size, 0, rffScrambledPrefix, 2);
-        return true;
+    for (size_t k = 0; k < directory.size() / rffEntrySize; ++k) {
+        size_t entry = k * rffEntrySize;
+        addEntry(box, rffEntryName(directory.data() + entry),
+                 {readInt32At(directory, entry + 16), readInt32At(directory, entry + 20),
+                  rffEntryScrambled(major, minor, directory[entry + rffEntryFlags])});
     }
-    return false;
 }
 
-bool loadFromContainer(memStream_t& stream, const std::string& name) {
-    const std::string& group = runSettings.groupFileName;
-    if (group.empty()) return false;
-    // Container entries have plain names: a folder part never matches.
-    if (name.find_first_of("/\\") != std::string::npos) return false;
+void closeContainer() {
+    closeReading(container.file);
+    container = container_t{};
+}
+
+// The container named `group`, open with its directory read; false when it
+// cannot be opened or is empty. A container replaced on disk since it was
+// opened is opened again.
+bool useContainer(const std::string& group) {
+    fileIdentity_t now;
+    if (!identifyFile(group, now)) {
+        closeContainer();
+        return false;
+    }
+    const fileIdentity_t& then = container.file.identity;
+    if (container.file.handle >= 0 && container.name == group && now.device == then.device &&
+        now.index == then.index && now.size == then.size && now.changed == then.changed)
+        return true;
+    closeContainer();
+    if (!openReading(container.file, group) || container.file.size == 0) {
+        closeContainer();
+        return false;
+    }
+    container.name = group;
     std::string extension = lowerAscii(group.size() >= 4 ? group.substr(group.size() - 4) : group);
-    bool grp = extension == ".grp" || extension == ".dat";
-    if (!grp && extension != ".rff") return false;
-    std::vector<uint8_t> container;
-    if (!readNonEmptyFile(group, container)) return false;
-    std::string wanted = lowerAscii(name);
-    return grp ? loadFromGrp(stream, container, wanted) : loadFromRff(stream, container, wanted);
+    container.grp = extension != ".rff";
+    if (container.grp)
+        readGrpDirectory(container);
+    else
+        readRffDirectory(container);
+    return true;
+}
+
+// Puts the container's bytes [offset, offset + size) into the stream, clipped
+// to what the container holds: a missing tail reads as zeros from the stream
+// anyway, and nothing is ever allocated beyond the container's own size. An
+// entry whose data lies wholly outside the container is not there at all.
+resourceResult_t takeEntry(memStream_t& stream, const containerEntry_t& entry, uint64_t sizeLimit) {
+    int64_t total = static_cast<int64_t>(container.file.size);
+    if (entry.offset < 0 || entry.size < 0) return resourceMissing;
+    if (static_cast<uint64_t>(entry.size) > sizeLimit) return resourceTooLarge;
+    if (entry.size == 0) {
+        fillStream(stream, {});
+        return resourceLoaded;
+    }
+    if (entry.offset >= total) return resourceMissing;
+    std::vector<uint8_t> bytes;
+    if (!readRange(container.file, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size), bytes))
+        return resourceMissing;
+    fillStream(stream, std::move(bytes));
+    if (entry.scrambled) xorDecode(stream.data.data(), stream.size, 0, rffScrambledPrefix, 2);
+    return resourceLoaded;
+}
+
+resourceResult_t loadFromContainer(memStream_t& stream, const std::string& name, uint64_t sizeLimit) {
+    const std::string& group = runSettings.groupFileName;
+    if (group.empty()) return resourceMissing;
+    // Container entries have plain names: a folder part never matches.
+    if (name.find_first_of("/\\") != std::string::npos) return resourceMissing;
+    std::string extension = lowerAscii(group.size() >= 4 ? group.substr(group.size() - 4) : group);
+    if (extension != ".grp" && extension != ".dat" && extension != ".rff") return resourceMissing;
+    if (!useContainer(group)) return resourceMissing;
+    auto found = container.entries.find(lowerAscii(name));
+    if (found == container.entries.end()) return resourceMissing;
+    // A GRP entry of size 0 is no file; an RFF one is an empty file.
+    if (container.grp && found->second.size == 0) return resourceMissing;
+    return takeEntry(stream, found->second, sizeLimit);
+}
+
+resourceResult_t loadFromDisk(memStream_t& stream, const std::string& name, uint64_t sizeLimit) {
+    readFile_t in;
+    if (!openReading(in, name)) return resourceMissing;
+    resourceResult_t result = resourceMissing;
+    std::vector<uint8_t> bytes;
+    if (in.size > sizeLimit)
+        result = resourceTooLarge;
+    else if (in.size > 0 && readRange(in, 0, in.size, bytes) && !bytes.empty())
+        result = resourceLoaded;
+    closeReading(in);
+    if (result == resourceLoaded) fillStream(stream, std::move(bytes));
+    return result;
 }
 
 }  // namespace
 
-bool loadResource(memStream_t& stream, const std::string& name) {
-    if (isBlank(name)) return false;
-    if (!findFileForReading(name).empty()) {
-        std::vector<uint8_t> bytes;
-        if (!readNonEmptyFile(name, bytes)) return false;
-        fillStream(stream, std::move(bytes));
-        return true;
-    }
-    return loadFromContainer(stream, name);
+resourceResult_t loadResourceUpTo(memStream_t& stream, const std::string& name, uint64_t sizeLimit) {
+    if (isBlank(name)) return resourceMissing;
+    sizeLimit = std::min<uint64_t>(sizeLimit, std::numeric_limits<uint32_t>::max());
+    if (!findFileForReading(name).empty()) return loadFromDisk(stream, name, sizeLimit);
+    return loadFromContainer(stream, name, sizeLimit);
 }
+
+bool loadResource(memStream_t& stream, const std::string& name) {
+    return loadResourceUpTo(stream, name, std::numeric_limits<uint32_t>::max()) == resourceLoaded;
+}
+
+void releaseContainer() { closeContainer(); }
 
 int32_t rffDirectorySeed(int32_t directoryOffset, uint8_t minor) {
     // With divisor 2 the key bytes depend only on the seed modulo 512; the

@@ -7,8 +7,22 @@
 
 #include "base/memstream.h"
 
+enum resourceResult_t : int32_t {
+    resourceLoaded = 0,
+    resourceMissing = 1,   // not on disk nor in the container, unreadable, or empty
+    resourceTooLarge = 2,  // larger than the caller's limit
+};
+
+// Fills the stream with the named file, positioned at 0, when it is at most
+// `sizeLimit` bytes long; the size is checked before anything is read.
+resourceResult_t loadResourceUpTo(memStream_t& stream, const std::string& name, uint64_t sizeLimit);
+
 // True when the stream now holds the named file, positioned at 0.
 bool loadResource(memStream_t& stream, const std::string& name);
+
+// Closes the container that loadResource keeps open between names; the next
+// name looked up opens it again. The conversion run calls it at its end.
+void releaseContainer();
 
 // The seed of an RFF version 3 directory (un-scrambled with divisor 2): the
 // directory's offset times (1 + the minor version byte), which gives the same

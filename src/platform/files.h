@@ -16,6 +16,34 @@ std::string findFileForReading(const std::string& name);
 // be found or opened; `bytes` then stays empty.
 bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes);
 
+// Which file a name stands for, and the state it was in when looked at: two
+// names of one file (a link, another spelling) have the same device and index.
+struct fileIdentity_t {
+    uint64_t device = 0;
+    uint64_t index = 0;
+    uint64_t size = 0;
+    int64_t changed = 0;  // last change of content or status, in nanoseconds
+};
+
+// The identity of the regular file found by findFileForReading. False when
+// there is none.
+bool identifyFile(const std::string& name, fileIdentity_t& identity);
+
+// A file held open for reads of any part of it, so that a large file (a
+// container) is opened once and only the bytes asked for are read.
+struct readFile_t {
+    intptr_t handle = -1;
+    uint64_t size = 0;
+    fileIdentity_t identity;
+};
+
+// Opens the file found by findFileForReading. False when none can be opened.
+bool openReading(readFile_t& in, const std::string& name);
+// Replaces `bytes` with the file's bytes [offset, offset + count), clipped to
+// its end. False, with `bytes` empty, on a read error.
+bool readRange(const readFile_t& in, uint64_t offset, uint64_t count, std::vector<uint8_t>& bytes);
+void closeReading(readFile_t& in);
+
 // A plain file: a regular file that carries at least one write permission
 // bit. Folders and read-only files are not plain files.
 bool isPlainFile(const std::string& path);

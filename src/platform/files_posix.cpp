@@ -65,6 +65,17 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+fileIdentity_t identityOf(const struct stat& info) {
+    fileIdentity_t identity;
+    identity.device = static_cast<uint64_t>(info.st_dev);
+    identity.index = static_cast<uint64_t>(info.st_ino);
+    identity.size = static_cast<uint64_t>(info.st_size);
+    identity.changed = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    int64_t status = static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    identity.changed = std::max(identity.changed, status);
+    return identity;
+}
+
 std::string systemReason(int error) { return std::strerror(error); }
 
 // Why an existing destination may not be replaced; empty when it may (it is
@@ -101,18 +112,63 @@ std::string findFileForReading(const std::string& name) {
 
 bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
     bytes.clear();
+    readFile_t in;
+    if (!openReading(in, name)) return false;
+    bool ok = readRange(in, 0, in.size, bytes);
+    closeReading(in);
+    return ok;
+}
+
+bool identifyFile(const std::string& name, fileIdentity_t& identity) {
+    struct stat info;
+    std::string path = findFileForReading(name);
+    if (!statPath(path, info) || !S_ISREG(info.st_mode)) return false;
+    identity = identityOf(info);
+    return true;
+}
+
+bool openReading(readFile_t& in, const std::string& name) {
+    in = readFile_t{};
     std::string path = findFileForReading(name);
     if (path.empty()) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    uint8_t buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    if (!ok) bytes.clear();
-    return ok;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    in.handle = fd;
+    in.size = static_cast<uint64_t>(info.st_size);
+    in.identity = identityOf(info);
+    return true;
+}
+
+bool readRange(const readFile_t& in, uint64_t offset, uint64_t count, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    if (in.handle < 0) return false;
+    if (offset >= in.size) return true;
+    bytes.resize(static_cast<size_t>(std::min(count, in.size - offset)));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t got = ::pread(static_cast<int>(in.handle), bytes.data() + done, bytes.size() - done,
+                              static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            bytes.clear();
+            return false;
+        }
+        // The file shrank since it was opened: what is left of it is all there is.
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+void closeReading(readFile_t& in) {
+    if (in.handle >= 0) ::close(static_cast<int>(in.handle));
+    in = readFile_t{};
 }
 
 bool isPlainFile(const std::string& path) {

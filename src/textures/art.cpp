@@ -10,6 +10,9 @@
 namespace {
 
 constexpr uint32_t headerSize = 16;
+// Far above any ART file of the games; the tiles decoded from one file are
+// bounded by its size, so this bounds the memory of an extraction too.
+constexpr uint64_t maxArtFileSize = 64 << 20;
 
 std::string artFileName(int fileNumber) {
     std::string digits = std::to_string(fileNumber);
@@ -165,7 +168,12 @@ void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, con
         std::string name = artFileName(fileNumber);
         logMessage("loadArt:: loading " + name + "...", 2);
         memStream_t stream;
-        if (!loadResource(stream, name)) {
+        resourceResult_t found = loadResourceUpTo(stream, name, maxArtFileSize);
+        if (found == resourceTooLarge) {
+            logMessage("loadArt:: " + name + " is too large", 0);
+            return;
+        }
+        if (found != resourceLoaded) {
             if (fileNumber == 0) logMessage("loadArt:: " + name + " no found", 0);
             stoppedAt = "no " + name;
             break;

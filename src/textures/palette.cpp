@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int32_t tableSize = 65536;
+// Only the first 765 bytes are colours; a palette file with shade and
+// blending tables is still far below this.
+constexpr uint64_t maxPaletteFileSize = 1 << 20;
 // Components are quantised by division by 15, so each 5-bit field of a
 // table position that a lookup can read is at most 255 / 15 = 17.
 constexpr uint32_t quantStep = 15;
@@ -64,7 +67,12 @@ int32_t loadFile(color_t& palette, const std::string& name) {
     clear(palette);
     logMessage("Loading palette: " + name, 0);
     memStream_t stream;
-    if (!loadResource(stream, name)) {
+    resourceResult_t found = loadResourceUpTo(stream, name, maxPaletteFileSize);
+    if (found == resourceTooLarge) {
+        logMessage("color_t.loadFile:: " + name + " is too large", 0);
+        return 1;
+    }
+    if (found != resourceLoaded) {
         logMessage("color_t.loadFile:: " + name + " no found", 0);
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 
 #include "app/settings.h"
 #include "support/containers.h"
@@ -23,6 +24,8 @@ std::vector<uint8_t> pattern(size_t size) {
 bool loadFrom(const std::string& groupName, const std::vector<uint8_t>& container, const std::string& name,
               memStream_t& stream) {
     writeBytes(groupName, container);
+    // Rewritten in place, perhaps within one tick of the file clock.
+    releaseContainer();
     runSettings.groupFileName = groupName;
     return loadResource(stream, name);
 }
@@ -295,6 +298,48 @@ TEST(LoadResource, ShortContainersGiveWhatIsThere) {
     EXPECT_FALSE(loadFrom("x.grp", noData, "a.map", stream));
     std::vector<uint8_t> halfDirectory(grp.begin(), grp.begin() + 40);
     EXPECT_FALSE(loadFrom("x.grp", halfDirectory, "b.map", stream));  // its entry is cut off
+}
+
+// The container stays open between names; one replaced on disk meanwhile
+// is opened again, so no name is answered from a file that is gone.
+TEST(LoadResource, KeepsTheContainerOpenUntilItIsReplaced) {
+    TempDir dir;
+    memStream_t stream;
+    ASSERT_TRUE(loadFrom("game.grp", packGrp({{"A.MAP", bytesOf("one")}, {"B.MAP", bytesOf("two")}}), "a.map", stream));
+    ASSERT_TRUE(loadResource(stream, "b.map"));
+    EXPECT_EQ(streamBytes(stream), bytesOf("two"));
+    writeBytes("next.grp", packGrp({{"C.MAP", bytesOf("six")}, {"B.MAP", bytesOf("ten")}}));
+    ASSERT_EQ(std::rename("next.grp", "game.grp"), 0);
+    ASSERT_TRUE(loadResource(stream, "b.map"));
+    EXPECT_EQ(streamBytes(stream), bytesOf("ten"));
+    EXPECT_FALSE(loadResource(stream, "a.map"));
+    ASSERT_EQ(std::remove("game.grp"), 0);
+    EXPECT_FALSE(loadResource(stream, "c.map"));
+}
+
+// Sizes are checked before anything is read: a file on disk or an entry
+// that claims more than the limit is refused as too large, whatever it holds.
+TEST(LoadResource, RefusesFilesAboveTheLimitBeforeReading) {
+    TempDir dir;
+    writeBytes("disk.map", pattern(101));
+    writeBytes("game.grp", packGrp({{"SMALL.MAP", pattern(100)}, {"LARGE.MAP", pattern(101)}}));
+    runSettings.groupFileName = "game.grp";
+    struct Case {
+        const char* name;
+        resourceResult_t result;
+    } cases[] = {{"disk.map", resourceTooLarge}, {"small.map", resourceLoaded}, {"large.map", resourceTooLarge},
+                 {"absent.map", resourceMissing}};
+    for (const Case& c : cases) {
+        memStream_t stream;
+        EXPECT_EQ(loadResourceUpTo(stream, c.name, 100), c.result) << c.name;
+        EXPECT_EQ(stream.data.size(), c.result == resourceLoaded ? 100u : 0u) << c.name;
+    }
+    // A claim far beyond the container is refused by the same check.
+    std::vector<uint8_t> grp = packGrp({{"HUGE.MAP", pattern(10)}});
+    putLe(grp, grpEntrySizeOffset(0), INT32_MAX, 4);
+    memStream_t stream;
+    EXPECT_EQ(loadFrom("game.grp", grp, "x", stream), false);
+    EXPECT_EQ(loadResourceUpTo(stream, "huge.map", 1 << 20), resourceTooLarge);
 }
 
 }  // namespace

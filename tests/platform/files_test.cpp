@@ -27,6 +27,29 @@ TEST(Files, FindsNamesIgnoringCase) {
     EXPECT_EQ(bytes, std::vector<uint8_t>{'y'});
 }
 
+TEST(Files, RangedReadsStopAtTheEndOfTheFile) {
+    TempDir dir;
+    writeText("Data.bin", "0123456789");
+    makeFolder("folder");
+    readFile_t in;
+    EXPECT_FALSE(openReading(in, "absent.bin"));
+    EXPECT_FALSE(openReading(in, "folder"));
+    ASSERT_TRUE(openReading(in, "data.BIN"));
+    EXPECT_EQ(in.size, 10u);
+    struct Case {
+        uint64_t offset, count;
+        std::string bytes;
+    } cases[] = {{0, 10, "0123456789"}, {3, 4, "3456"}, {8, 100, "89"}, {10, 1, ""}, {UINT64_MAX, UINT64_MAX, ""}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes{'x'};
+        EXPECT_TRUE(readRange(in, c.offset, c.count, bytes)) << c.offset;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes) << c.offset;
+    }
+    closeReading(in);
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(readRange(in, 0, 1, bytes));
+}
+
 TEST(Files, SeveralCaseMatchesTakeTheFirstInSortedOrder) {
     TempDir dir;
     writeText("b.MAP", "upper");

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "mapin/resource.h"
+
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "sectorsmith-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -16,10 +18,13 @@ TempDir::TempDir() {
     path_ = buffer.data();
     previous_ = std::filesystem::current_path().string();
     std::filesystem::current_path(path_);
+    // A container kept open from an earlier folder is not this folder's.
+    releaseContainer();
 }
 
 TempDir::~TempDir() {
     std::error_code ignored;
+    releaseContainer();
     std::filesystem::current_path(previous_, ignored);
     // Read-only files and folders made by tests must not stop the clean-up.
     for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
