@@ -77,7 +77,8 @@ int32_t runConversion() {
     // not be written makes the run fail once everything else is done.
     int32_t textureFailures = runSettings.texExtractMode != 0 ? texExtract(map) : 0;
     int32_t written = writeQuakeMap(runSettings.outputMapName, list, runSettings.runFlags & flagQuake1,
-                                    runSettings.runFlags & flagIntegerPlanes);
+                                    runSettings.runFlags & flagIntegerPlanes,
+                                    runSettings.runFlags & flagPlayable);
     double elapsed = clockSeconds() - start;
     logMessage("", 0);
     logMessage("Converted in " + formatElapsed(elapsed), 0);

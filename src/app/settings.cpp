@@ -168,6 +168,7 @@ const optionEntry_t optionTable[] = {
     {"-TexExtractWAL", takeTexExtract<texExtractWal>, "palIn palOut", "Convert textures to WAL", false},
     {"-TexExtractMIP", takeTexExtract<texExtractMip>, "palIn palOut", "Convert textures to MIP", false},
     {"-TexExtractWAD2", takeTexExtract<texExtractWad2>, "palIn palOut", "Convert textures to WAD2", false},
+    {"-Playable", nullptr, "128", "Map ready for the Quake compilers", false},
     {"-Debug", takeDebug, "level", "Debug level (0|1|2|3)", false},
 };
 

@@ -14,6 +14,7 @@ enum : int32_t {
     flagIntegerPlanes = 16,
     flagReplace = 32,
     flagInRange = 64,
+    flagPlayable = 128,  // write a map meant for the Quake compilers
 };
 
 // Values of texExtractMode.

@@ -24,11 +24,22 @@ struct area_t {
     face_t faceB;
     plane_t planeA;
     plane_t planeB;
+    bool sky = false;  // a parallaxed ceiling: every face is sky when compiled
+};
+
+// Where the player starts, in Build units: x, y and the floor height there,
+// with the facing already in Quake degrees (0 .. 359, counter-clockwise
+// from +x as the Quake map sees it).
+struct startSpot_t {
+    bool placed = false;
+    vertex_t at;
+    int32_t angle = 0;
 };
 
 struct areaList_t {
     std::vector<area_t> items;
     int32_t count = 0;
+    startSpot_t start;  // placed only for maps meant to be compiled
 };
 
 void clearAreaList(areaList_t& list);

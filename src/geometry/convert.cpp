@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "geometry/clip.h"
 #include "geometry/outline.h"
+#include "geometry/start.h"
 #include "geometry/walls.h"
 
 namespace {
@@ -23,7 +24,7 @@ const slabPass_t slabPasses[] = {
 };
 
 // One record per selection entry, filled for the entries still selected.
-void slabPass(const map_t& map, areaList_t& list, const slabPass_t& pass) {
+void slabPass(const map_t& map, areaList_t& list, const slabPass_t& pass, bool playable) {
     size_t base = list.items.size();
     list.items.resize(base + selectedSectorCount);
     for (int32_t i = 0; i < selectedSectorCount; ++i) {
@@ -35,6 +36,7 @@ void slabPass(const map_t& map, areaList_t& list, const slabPass_t& pass) {
             selectedSectors[i] = -1;
         } else {
             areaClip(&area);
+            if (playable && pass.mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & 1;
         }
     }
     list.count = static_cast<int32_t>(list.items.size());
@@ -53,6 +55,16 @@ void wallPass(const map_t& map, areaList_t& list) {
     }
 }
 
+// The convex pieces of the sector's first filled slab record; the slab
+// records are the first `slabs` of the list.
+std::vector<shape_t> slabPieces(const areaList_t& list, size_t slabs, int32_t sector) {
+    for (size_t i = 0; i < slabs && i < list.items.size(); ++i) {
+        const area_t& area = list.items[i];
+        if (area.sector == sector && area.shapeCount > 0) return area.shapes;
+    }
+    return {};
+}
+
 }  // namespace
 
 void convertMap(const map_t& map, areaList_t& list) {
@@ -61,9 +73,14 @@ void convertMap(const map_t& map, areaList_t& list) {
                    " sector(s)",
                0);
     list.items.resize(list.count);
+    bool playable = runSettings.runFlags & flagPlayable;
     for (const slabPass_t& pass : slabPasses)
-        if (!(runSettings.runFlags & pass.skipFlag)) slabPass(map, list, pass);
+        if (!(runSettings.runFlags & pass.skipFlag)) slabPass(map, list, pass, playable);
+    size_t slabs = list.items.size();
     if (!(runSettings.runFlags & flagSkipWalls)) wallPass(map, list);
+    if (playable)
+        list.start = placeStart(map, selectedSectors,
+                                [&](int32_t sector) { return slabPieces(list, slabs, sector); });
     logMessage(std::to_string(warningCount) + " warning(s), " + std::to_string(errorCount) +
                    " error(s)",
                0);

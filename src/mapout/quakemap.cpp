@@ -4,6 +4,7 @@
 
 #include "app/log.h"
 #include "base/numtext.h"
+#include "mapout/compilable.h"
 #include "platform/files.h"
 
 namespace {
@@ -52,8 +53,42 @@ std::string sideLines(const shape_t& shape, int32_t n, bool integerPlanes,
     return text;
 }
 
+// The faces of a map meant to be compiled: snapped coordinates, exact axial
+// faces, and sky on every face of a parallaxed ceiling (Quake II marks them
+// with the SURF_SKY surface flag, 4).
+struct compilableStyle_t {
+    bool integerPlanes = false;
+    bool sky = false;
+    const mapFormat_t* format = nullptr;
+
+    std::string texture(int32_t tile, bool caulk) const {
+        return sky ? runSettings.texFolder + "sky" : textureName(tile, caulk);
+    }
+    const char* suffix() const { return sky && !format->wadLine ? " 0 4 0" : format->faceSuffix; }
+};
+
+std::string compilableCapLine(const plane_t& plane, const face_t& face, const compilableStyle_t& style) {
+    return compilableFacePoints(plane.pointA, plane.pointB, plane.pointC, style.integerPlanes) + " " +
+           style.texture(face.tile, face.tile < 0) + " " + formatReal(face.xOffset) + " " +
+           formatReal(face.yOffset) + " " + formatReal(face.rotation) + " " +
+           formatReal(face.xScale) + " " + formatReal(face.yScale) + style.suffix() + lineEnd;
+}
+
+std::string compilableSideLines(const shape_t& shape, int32_t n, const compilableStyle_t& style) {
+    std::string text;
+    for (int32_t k = 0; k < n; ++k) {
+        const point_t& a = shape.points[n - 1 - k];
+        const point_t& b = shape.points[(2 * n - k - 2) % n];
+        text += compilableFacePoints({a.x, a.y, 1}, {b.x, b.y, 1}, {b.x, b.y, 0}, style.integerPlanes) +
+                " " + style.texture(b.edgeTile, b.edgeTile == -1) + " 0 0 0 1 1" + style.suffix() +
+                lineEnd;
+    }
+    return text;
+}
+
 // The whole file as text. Changes texFolder as the header is written.
-std::string mapText(const areaList_t& list, bool integerPlanes, const mapFormat_t& format) {
+std::string mapText(const areaList_t& list, bool integerPlanes, const mapFormat_t& format,
+                    bool compilable, const vertex_t* start) {
     std::string text = std::string("// entity 0") + lineEnd + "{" + lineEnd +
                        "\"classname\" \"worldspawn\"" + lineEnd;
     if (format.wadLine) {
@@ -67,8 +102,11 @@ std::string mapText(const areaList_t& list, bool integerPlanes, const mapFormat_
         const area_t& area = list.items[i];
         int32_t shapeCount = std::min<int32_t>(area.shapeCount, area.shapes.size());
         if (shapeCount <= 0) continue;
-        std::string caps = capLine(area.planeA, area.faceA, integerPlanes, format) +
-                           capLine(area.planeB, area.faceB, integerPlanes, format);
+        compilableStyle_t style{integerPlanes, area.sky, &format};
+        std::string caps = compilable ? compilableCapLine(area.planeA, area.faceA, style) +
+                                            compilableCapLine(area.planeB, area.faceB, style)
+                                      : capLine(area.planeA, area.faceA, integerPlanes, format) +
+                                            capLine(area.planeB, area.faceB, integerPlanes, format);
         for (int32_t s = 0; s < shapeCount; ++s) {
             const shape_t& shape = area.shapes[s];
             int32_t n = std::min<int32_t>(shape.count, shape.points.size());
@@ -76,11 +114,14 @@ std::string mapText(const areaList_t& list, bool integerPlanes, const mapFormat_
             text += "// sector[" + std::to_string(area.sector) + "], brush[" +
                     std::to_string(brushNumber) + "]" + lineEnd;
             ++brushNumber;
-            text += std::string("{") + lineEnd + caps + sideLines(shape, n, integerPlanes, format) +
+            text += std::string("{") + lineEnd + caps +
+                    (compilable ? compilableSideLines(shape, n, style)
+                                : sideLines(shape, n, integerPlanes, format)) +
                     "}" + lineEnd;
         }
     }
     text += std::string("}") + lineEnd;
+    if (start) text += startEntityText(*start, list.start.angle, integerPlanes, lineEnd);
     return text;
 }
 
@@ -138,7 +179,7 @@ void scaleAreas(areaList_t& list, const mapScale_t& scale) {
 }
 
 int32_t writeQuakeMap(const std::string& name, areaList_t& list, int32_t quake1,
-                      int32_t integerPlanes) {
+                      int32_t integerPlanes, int32_t playable) {
     logMessage("--- writeQuakeMap ---", 0);
     const mapFormat_t& format = quake1 ? quake1Format : quake2Format;
     logMessage(std::string("mapFormat: ") + format.name, 0);
@@ -147,7 +188,13 @@ int32_t writeQuakeMap(const std::string& name, areaList_t& list, int32_t quake1,
         logMessage("writeQuakeMap:: no area to write", 0);
         return quakeMapNoArea;
     }
-    std::string text = mapText(list, integerPlanes != 0, format);
+    // The start stands 24 Quake units above the floor beneath it.
+    vertex_t start = list.start.at;
+    scaleVertex(start, runSettings.mapScale.xy * 0.0625, runSettings.mapScale.xy * -0.0625,
+                runSettings.mapScale.z * -0.00390625);
+    start.z += 24;
+    bool withStart = playable != 0 && list.start.placed;
+    std::string text = mapText(list, integerPlanes != 0, format, playable != 0, withStart ? &start : nullptr);
     std::string reason;
     if (!writeFileReplacing(name, text.data(), text.size(), reason)) {
         logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);

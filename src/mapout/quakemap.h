@@ -30,5 +30,8 @@ void scaleAreas(areaList_t& list, const mapScale_t& scale);
 // Scales the list and writes it to `name` through the replace helper, so an
 // existing file stays as it was unless the new one is complete. Changes
 // runSettings.texFolder (emptied for Quake I, "/" appended for Quake II).
+// With `playable` the map is written to be compiled: coordinates snapped to
+// the grid or rounded, faces near an axis made exactly axial, sky faces on
+// parallaxed ceilings and the player start after the world entity.
 int32_t writeQuakeMap(const std::string& name, areaList_t& list, int32_t quake1,
-                      int32_t integerPlanes);
+                      int32_t integerPlanes, int32_t playable = 0);

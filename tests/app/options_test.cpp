@@ -155,6 +155,7 @@ TEST(Options, SyntaxScreenListsEveryOptionAtTheHelpColumn) {
         "   -TexExtractWAL <palIn> <palOut>   Convert textures to WAL\n"
         "   -TexExtractMIP <palIn> <palOut>   Convert textures to MIP\n"
         "   -TexExtractWAD2 <palIn> <palOut>  Convert textures to WAD2\n"
+        "   -Playable                         Map ready for the Quake compilers\n"
         "   -Debug <level>                    Debug level (0|1|2|3)\n";
     EXPECT_EQ(output, expected);
 }

@@ -217,3 +217,55 @@ TEST_F(QuakeMap, AFailedWriteIsReportedAndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// With playable output, a parallaxed ceiling is sky on every face, named for
+// each game, and the start follows the world entity 24 units above its floor.
+TEST_F(QuakeMap, PlayableOutputHasSkyFacesAndTheStart) {
+    struct Case {
+        int32_t quake1;
+        const char* skyFace;
+        const char* sideFace;
+    } cases[] = {
+        {1, ") sky 0 0 90 0.5 -0.5\r\n", ") sky 0 0 0 1 1\r\n"},
+        {0, ") e1/sky 0 0 90 0.5 -0.5 0 4 0\r\n", ") e1/sky 0 0 0 1 1 0 4 0\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        resetRunSettings();
+        runSettings.texFolder = "e1";
+        runSettings.caulkTexture = "caulk";
+        area_t sky = sampleArea();
+        sky.sky = true;
+        areaList_t list = listOf({sampleArea(), sky});
+        list.start = {true, {512, 256, -1024}, 90};
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(writeQuakeMap("out.map", list, c.quake1, 0, 1), quakeMapWritten);
+        testing::internal::GetCapturedStdout();
+        std::string text = readText("out.map");
+        size_t second = text.find("// sector[7], brush[1]");
+        ASSERT_NE(second, std::string::npos);
+        EXPECT_EQ(text.find(c.skyFace), text.find(c.skyFace, second));  // only the sky record
+        EXPECT_NE(text.find(c.skyFace, second), std::string::npos);
+        EXPECT_NE(text.find(c.sideFace, second), std::string::npos);
+        EXPECT_EQ(text.find("caulk", second), std::string::npos);
+        EXPECT_TRUE(text.ends_with("}\r\n// entity 1\r\n{\r\n\"classname\" \"info_player_start\"\r\n"
+                                   "\"origin\" \"32 -16 28\"\r\n\"angle\" \"90\"\r\n}\r\n"))
+            << text;
+    }
+    // Without the option neither sky nor the start is written.
+    TempDir dir;
+    resetRunSettings();
+    area_t sky = sampleArea();
+    sky.sky = true;
+    areaList_t list = listOf({sky});
+    list.start = {true, {512, 256, -1024}, 90};
+    testing::internal::CaptureStdout();
+    writeQuakeMap("out.map", list, 1, 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readText("out.map").find("sky"), std::string::npos);
+    EXPECT_EQ(readText("out.map").find("entity 1"), std::string::npos);
+}
+
+}  // namespace
