@@ -1,5 +1,7 @@
 #include "base/paths.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/files.h"
@@ -56,4 +58,30 @@ void makeFolders(const std::string& path) {
         if (!folder.empty() && !isFolder(folder)) makeFolder(folder);
     }
     if (!normal.empty() && !isFolder(normal)) makeFolder(normal);
+}
+
+std::string texturePackageName(const std::string& texFolder, const std::string& inputMapName) {
+    if (!texFolder.empty()) return texFolder + ".wad";
+    size_t slash = inputMapName.find_last_of("/\\");
+    size_t componentStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = inputMapName.find_last_of('.');
+    bool hasExtension = dot != std::string::npos && dot > componentStart;
+    return inputMapName.substr(0, hasExtension ? dot : inputMapName.size()) + ".wad";
+}
+
+std::string relativePath(const std::string& target, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path to = fs::absolute(fs::path(target), error).lexically_normal();
+    fs::path from = fs::absolute(fs::path(folder.empty() ? "." : folder), error).lexically_normal();
+    if (error) return target;
+    if (!from.has_filename()) from = from.parent_path();  // "maps/" names the folder maps
+    fs::path relative = to.lexically_relative(from);
+    return (relative.empty() ? to : relative).generic_string();
+}
+
+std::string folderOf(const std::string& fileName) {
+    size_t slash = fileName.find_last_of("/\\");
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : fileName.substr(0, slash);
 }

@@ -4,6 +4,7 @@
 
 #include "app/log.h"
 #include "base/numtext.h"
+#include "base/paths.h"
 #include "mapout/compilable.h"
 #include "platform/files.h"
 
@@ -86,13 +87,23 @@ std::string compilableSideLines(const shape_t& shape, int32_t n, const compilabl
     return text;
 }
 
+// The package the wad line names. With a texture folder: the folder + ".wad".
+// Without one: the package the WAD modes write beside the input map, whether
+// or not this run writes it, seen from the output map's folder, where the map
+// compilers look for it.
+std::string wadLineName(const std::string& outputName) {
+    std::string package = texturePackageName(runSettings.texFolder, runSettings.inputMapName);
+    return runSettings.texFolder.empty() ? relativePath(package, folderOf(outputName)) : package;
+}
+
 // The whole file as text. Changes texFolder as the header is written.
 std::string mapText(const areaList_t& list, bool integerPlanes, const mapFormat_t& format,
-                    bool compilable, const vertex_t* start) {
+                    bool compilable, const vertex_t* start,
+                    const std::string& outputName) {
     std::string text = std::string("// entity 0") + lineEnd + "{" + lineEnd +
                        "\"classname\" \"worldspawn\"" + lineEnd;
     if (format.wadLine) {
-        text += "\"wad\" \"" + runSettings.texFolder + ".wad\"" + lineEnd;
+        text += "\"wad\" \"" + wadLineName(outputName) + "\"" + lineEnd;
         runSettings.texFolder.clear();
     } else {
         runSettings.texFolder += "/";
@@ -194,7 +205,8 @@ int32_t writeQuakeMap(const std::string& name, areaList_t& list, int32_t quake1,
                 runSettings.mapScale.z * -0.00390625);
     start.z += 24;
     bool withStart = playable != 0 && list.start.placed;
-    std::string text = mapText(list, integerPlanes != 0, format, playable != 0, withStart ? &start : nullptr);
+    std::string text = mapText(list, integerPlanes != 0, format, playable != 0, withStart ? &start : nullptr,
+                               name);
     std::string reason;
     if (!writeFileReplacing(name, text.data(), text.size(), reason)) {
         logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);

@@ -46,23 +46,10 @@ std::string tileFileName(int32_t tileNumber, const char* extension) {
     return runSettings.texFolder.empty() ? file : runSettings.texFolder + "/" + file;
 }
 
-// The package: texFolder + ".wad", or the input map's name with the extension
-// of its last path component replaced by ".wad" (maps/e1m1.map gives
-// maps/e1m1.wad). A leading "." of the last component starts no extension.
-std::string packageName() {
-    if (!runSettings.texFolder.empty()) return runSettings.texFolder + ".wad";
-    const std::string& input = runSettings.inputMapName;
-    size_t slash = input.find_last_of("/\\");
-    size_t componentStart = slash == std::string::npos ? 0 : slash + 1;
-    size_t dot = input.find_last_of('.');
-    bool hasExtension = dot != std::string::npos && dot > componentStart;
-    return input.substr(0, hasExtension ? dot : input.size()) + ".wad";
-}
-
 // Writes the tiles as the mode says; the number of files that failed.
 int32_t writeTiles(const extractMode_t& mode, std::vector<tile_t>& tiles, color_t& input, color_t& output) {
     color_t& palette = mode.palette == writerPalette_t::input ? input : output;
-    if (mode.writer == writer_t::wad) return writeWad(packageName(), tiles, palette, mode.wadKind) ? 0 : 1;
+    if (mode.writer == writer_t::wad) return writeWad(texturePackageName(runSettings.texFolder, runSettings.inputMapName), tiles, palette, mode.wadKind) ? 0 : 1;
     if (!runSettings.texFolder.empty()) makeFolders(runSettings.texFolder + "/");
     int32_t failures = 0;
     for (tile_t& tile : tiles) {

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "app/log.h"
 #include "app/settings.h"
+#include "platform/files.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -131,8 +134,9 @@ TEST_F(QuakeMap, WritesBothFormats) {
 TEST_F(QuakeMap, TextureNamesWithoutAFolder) {
     TempDir dir;
     areaList_t list = listOf({sampleArea()});
+    runSettings.inputMapName = "e1m1.map";
     writeQuakeMap("q1.map", list, 1, 0);
-    EXPECT_NE(readText("q1.map").find("\"wad\" \".wad\"\r\n"), std::string::npos);
+    EXPECT_NE(readText("q1.map").find("\"wad\" \"e1m1.wad\"\r\n"), std::string::npos);
     EXPECT_NE(readText("q1.map").find(") 123 0 0 90"), std::string::npos);
     resetRunSettings();
     list = listOf({sampleArea()});
@@ -150,6 +154,42 @@ TEST_F(QuakeMap, TextureNamesWithoutAFolder) {
     std::string text = readText("negative.map");
     EXPECT_NE(text.find("( 0 -0 -2 ) ( 0 -1 -2 ) ( 1 -0 -2 ) caulk 0 0 0 1 1 0 0 0\r\n"), std::string::npos);
     EXPECT_NE(text.find("( 2 -0 1 ) ( 0 -0 1 ) ( 0 -0 0 ) /-7 0 0 0 1 1 0 0 0\r\n"), std::string::npos);
+}
+
+TEST_F(QuakeMap, WadLineNamesThePackageFromTheMapsFolder) {
+    TempDir dir;
+    std::string here = dir.path().substr(dir.path().find_last_of('/') + 1);
+    struct case_t {
+        std::string input, output, texFolder, wad;
+    };
+    const case_t cases[] = {
+        {"e1m1.map", "e1m1_q1.map", "", "e1m1.wad"},
+        {"maps/e1m1.map", "maps/q1.map", "", "e1m1.wad"},
+        {"maps/e1m1.map", "out/e1m1.map", "", "../maps/e1m1.wad"},
+        {"maps/e1m1.map", "q1.map", "", "maps/e1m1.wad"},
+        {"e1m1.map", "out/deep/q1.map", "", "../../e1m1.wad"},
+        {"./maps/../maps/e1m1.map", "out/./q1.map", "", "../maps/e1m1.wad"},
+        {dir.path() + "/maps/e1m1.map", "maps/q1.map", "", "e1m1.wad"},
+        {"e1m1.map", dir.path() + "/out/q1.map", "", "../e1m1.wad"},
+        {"e1m1.map", "../" + here + ".q1.map", "", here + "/e1m1.wad"},  // beside this folder
+        {"maps/e1m1.map", "out/q1.map", "textures/e1", "textures/e1.wad"},  // the folder as given
+    };
+    makeFolder("maps");
+    makeFolder("out");
+    makeFolder("out/deep");
+    for (const case_t& c : cases) {
+        resetRunSettings();
+        runSettings.inputMapName = c.input;
+        runSettings.texFolder = c.texFolder;
+        areaList_t list = listOf({sampleArea()});
+        testing::internal::CaptureStdout();
+        writeQuakeMap(c.output, list, 1, 0);
+        testing::internal::GetCapturedStdout();
+        std::string text = readText(c.output);
+        std::string wadLine = text.substr(text.find("\"wad\""));
+        EXPECT_EQ(wadLine.substr(0, wadLine.find('\r')), "\"wad\" \"" + c.wad + "\"") << c.input << " " << c.output;
+        std::remove(c.output.c_str());
+    }
 }
 
 TEST_F(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
@@ -174,9 +214,10 @@ TEST_F(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
 TEST_F(QuakeMap, RecordsWithoutShapesStillMakeAFile) {
     TempDir dir;
     areaList_t list = listOf({area_t{}, area_t{}});
+    runSettings.inputMapName = "in.map";
     EXPECT_EQ(writeQuakeMap("q1.map", list, 1, 0), quakeMapWritten);
     EXPECT_EQ(readText("q1.map"),
-              crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "\"wad\" \".wad\"", "}"}));
+              crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "\"wad\" \"in.wad\"", "}"}));
     list = listOf({area_t{}});
     EXPECT_EQ(writeQuakeMap("q2.map", list, 0, 0), quakeMapWritten);
     EXPECT_EQ(readText("q2.map"), crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "}"}));

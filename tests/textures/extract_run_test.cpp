@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "support/artbuilder.h"
 #include "support/mapbuilder.h"
 #include "support/runner.h"
@@ -294,6 +295,24 @@ TEST(ExtractRun, TilesTheArtFilesCannotDeliverAreNamed) {
               std::string::npos)
         << run.out;
     EXPECT_TRUE(readTga(readBytes("1.tga")).valid);
+}
+
+TEST(ExtractRun, Quake1WadLineNamesThePackageBesideTheInputMap) {
+    TempDir dir;
+    copySample();
+    makeFolder("maps");
+    makeFolder("out");
+    writeBytes("maps/sample.map", readBytes("sample.map"));
+    // The map in its own folder, the ART file and palette in the current one.
+    runResult_t run = runSectorsmith({"-i", "maps/sample", "-o", "out/q1", "-Quake1", "-TexExtractWAD2",
+                                      "PALETTE.DAT", "PALETTE.DAT"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(readText("out/q1.map").find("\r\n\"wad\" \"../maps/sample.wad\"\r\n"), std::string::npos);
+    EXPECT_EQ(readWad(readBytes("out/../maps/sample.wad")).magic, "WAD2");
+    // A run that extracts nothing names the same package.
+    run = runSectorsmith({"-i", "maps/sample", "-o", "sample_q1", "-Quake1"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(readText("sample_q1.map").find("\r\n\"wad\" \"maps/sample.wad\"\r\n"), std::string::npos);
 }
 
 }  // namespace
