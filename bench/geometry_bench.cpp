@@ -3,7 +3,7 @@
 // split's work budget cuts short.
 #include <benchmark/benchmark.h>
 
-#include "app/settings.h"
+#include "base/log.h"
 #include "geometry/clip.h"
 #include "geometry/outline.h"
 #include "support/roomshapes.h"
@@ -11,7 +11,7 @@
 namespace {
 
 void convertFloor(benchmark::State& state, const std::vector<roomLoop_t>& loops) {
-    runSettings.debugLevel = -1;  // below level 0: the failure lines stay quiet
+    startLog(-1, "");  // below level 0: the failure lines stay quiet
     map_t map;
     addSector(map, loops, 0, -1024);
     size_t shapes = 0;

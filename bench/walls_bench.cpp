@@ -2,9 +2,9 @@
 // openings, up to the 8192 walls a map may hold.
 #include <benchmark/benchmark.h>
 
-#include "app/log.h"
 #include "app/run.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "geometry/convert.h"
 #include "support/mapbuilder.h"
 
@@ -24,7 +24,7 @@ map_t roomGrid(int side) {
 void wallPass(benchmark::State& state) {
     map_t map = roomGrid(static_cast<int>(state.range(0)));
     runSettings.runFlags = flagSkipFloors | flagSkipCeilings;
-    runSettings.debugLevel = -1;  // no console output
+    startLog(-1, "");  // no console output
     for (auto _ : state) {
         selectedSectors.clear();
         for (int32_t s = 0; s < map.numSectors; ++s) selectedSectors.push_back(s);

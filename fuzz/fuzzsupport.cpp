@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/log.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "mapin/resource.h"
 
 void enterFuzzFolder() {
@@ -32,13 +32,12 @@ void enterFuzzFolder() {
 
 void freshRun() {
     resetRunSettings();
-    resetLog();
     // Each input rewrites the container in place, often within one tick of
     // the clock: the one kept open is let go rather than trusted.
     releaseContainer();
     // A negative detail level silences every message, so the fuzzer measures
     // the readers, not the console.
-    runSettings.debugLevel = -1;
+    startLog(-1, "");
 }
 
 void putFile(const std::string& name, const uint8_t* data, size_t size) {

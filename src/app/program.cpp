@@ -1,9 +1,9 @@
 #include "app/program.h"
 
-#include "app/log.h"
 #include "app/options.h"
 #include "app/run.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "platform/console.h"
 
 namespace {
@@ -28,6 +28,7 @@ int32_t runSteps(const std::vector<std::string>& arguments) {
         return 0;
     }
     if (parseCommandLine(arguments) != 0) return 1;
+    startLog(runSettings.debugLevel, runSettings.inputMapName);
     if (runSettings.inputMapName.empty()) {
         logMessage("No source file specified", 0);
         return 1;

@@ -1,8 +1,8 @@
 #include "app/run.h"
 
-#include "app/log.h"
 #include "app/prompts.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "base/numtext.h"
 #include "geometry/convert.h"
 #include "mapin/map.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/log.h"
+#include "base/log.h"
 
 namespace {
 
@@ -12,8 +12,7 @@ const size_t pointsPerRefusal = 4;
 const size_t spareRefusals = 16;
 
 void reportFailure(const area_t& area) {
-    logMessage("areaClip:: failed to clip sector[" + std::to_string(area.sector) + "]", 0);
-    ++errorCount;
+    logError("areaClip:: failed to clip sector[" + std::to_string(area.sector) + "]");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/log.h"
 #include "app/run.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "geometry/clip.h"
 #include "geometry/outline.h"
 #include "geometry/start.h"
@@ -81,7 +81,7 @@ void convertMap(const map_t& map, areaList_t& list) {
     if (playable)
         list.start = placeStart(map, selectedSectors,
                                 [&](int32_t sector) { return slabPieces(list, slabs, sector); });
-    logMessage(std::to_string(warningCount) + " warning(s), " + std::to_string(errorCount) +
+    logMessage(std::to_string(warningCount()) + " warning(s), " + std::to_string(errorCount()) +
                    " error(s)",
                0);
     logMessage("", 0);

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "base/numtext.h"
 #include "geometry/primitives.h"
 
@@ -104,12 +104,9 @@ std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
         logMessage(std::to_string(cur) + " -> " + std::to_string(next), 4);
         ++loopLength;
         if (!walls.inRange(next)) {
-            logMessage("Sector2Area:: " + sectorText(sector) + " corrupted, expected wall " +
-                           std::to_string(walls.first) + " to " +
-                           std::to_string(walls.first + walls.count - 1) + ", found " +
-                           std::to_string(next),
-                       0);
-            ++warningCount;
+            logWarning("Sector2Area:: " + sectorText(sector) + " corrupted, expected wall " +
+                       std::to_string(walls.first) + " to " + std::to_string(walls.first + walls.count - 1) +
+                       ", found " + std::to_string(next));
             logMessage("Sector2Area:: attempt to fix", 2);
             next = loopStart;
         }
@@ -211,10 +208,7 @@ bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
         int32_t edge = 0;
         xy_t bridge;
         if (!findBridge(outer, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge)) {
-            logMessage("Sector2Area:: failed to merge innerLoop[" + std::to_string(j) + "] to " +
-                           sectorText(sector),
-                       0);
-            ++errorCount;
+            logError("Sector2Area:: failed to merge innerLoop[" + std::to_string(j) + "] to " + sectorText(sector));
             return false;
         }
         splice(outer, edge, bridge, inner.shape, inner.rightmost);
@@ -319,8 +313,7 @@ int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode
     if (!map || !area || sector < 0 || sector >= mapSectorCount(*map)) return 0;
     // A sector without walls has none outside the table; its walk finds no loop.
     if (map->sectors[sector].wallCount > 0 && !sectorWallsInMap(*map, sector)) {
-        logMessage("Sector2Area:: " + sectorText(sector) + " has walls outside the map", 0);
-        ++warningCount;
+        logWarning("Sector2Area:: " + sectorText(sector) + " has walls outside the map");
         return 1;
     }
     std::vector<loop_t> loops = walkLoops(*map, sector, mode);
@@ -331,8 +324,7 @@ int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode
     logMessage("Copying outer loop", 3);
     if (!loops.empty()) cleanShape(&loops[0].shape);
     if (loops.empty() || loops[0].shape.count < 3) {
-        logMessage("Sector2Area:: " + sectorText(sector) + " is too small to process", 0);
-        ++warningCount;
+        logWarning("Sector2Area:: " + sectorText(sector) + " is too small to process");
         return 1;
     }
     area->shapes.clear();

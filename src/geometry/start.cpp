@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "base/numtext.h"
 
 namespace {
@@ -135,10 +135,8 @@ startSpot_t placeStart(const map_t& map, const std::vector<int32_t>& selection, 
             box_t box = sectorBounds(map, sector);
             p = {(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2};
         }
-        logMessage("placeStart:: start lies in no selected sector, placed in sector[" +
-                       std::to_string(sector) + "]",
-                   0);
-        ++warningCount;
+        logWarning("placeStart:: start lies in no selected sector, placed in sector[" + std::to_string(sector) +
+                   "]");
     }
     start.placed = true;
     start.at = {p.x, p.y, floorAt(map, sector, p)};

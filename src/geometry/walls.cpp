@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/log.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "base/numtext.h"
 
 namespace {
@@ -49,10 +49,7 @@ void setCaps(area_t& area, int32_t sector, double zTop, double zBottom) {
 }
 
 void reportMissingNeighbour(int32_t w, const char* operation, const char* which) {
-    logMessage(std::string(operation) + ":: failed to find wall[" + std::to_string(w) + "]'s " +
-                   which + " wall",
-               0);
-    ++warningCount;
+    logWarning(std::string(operation) + ":: failed to find wall[" + std::to_string(w) + "]'s " + which + " wall");
 }
 
 // The prism of one-sided wall w; false when the wall has no end point.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "base/memstream.h"
 #include "mapin/bloodmap.h"
 #include "mapin/buildmap.h"

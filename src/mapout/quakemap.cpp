@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "base/numtext.h"
 #include "base/paths.h"
 #include "mapout/compilable.h"

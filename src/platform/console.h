@@ -25,8 +25,9 @@ void consolePrint(const std::string& text);
 // Prints text and ends the line.
 void consolePrintLine(const std::string& text);
 
-// The 1-based column at which the next character will be printed.
-int consoleColumn();
+// Takes the next character to be printed at column 1 again, as at the start
+// of the program, whatever was printed before.
+void consoleForgetColumn();
 // Moves to a 1-based column of the current line, or of the next line when the
 // cursor is already past it.
 void consoleMoveToColumn(int column);

@@ -165,7 +165,10 @@ void consolePrint(const std::string& text) {
 
 void consolePrintLine(const std::string& text) { consolePrint(text + "\n"); }
 
-int consoleColumn() { return currentColumn; }
+void consoleForgetColumn() {
+    currentColumn = 1;
+    savedColumn = 1;
+}
 
 void consoleMoveToColumn(int column) {
     if (currentColumn > column) consolePrint("\n");

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/log.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "base/paths.h"
 #include "textures/art.h"
 #include "textures/palette.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "base/memstream.h"
 #include "mapin/resource.h"
 

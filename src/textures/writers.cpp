@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/log.h"
 #include "app/prompts.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "platform/files.h"
 #include "textures/mipmap.h"
 

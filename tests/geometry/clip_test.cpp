@@ -8,12 +8,13 @@
 #include <functional>
 #include <string>
 
-#include "app/log.h"
-#include "geometry/logcapture.h"
+#include "base/log.h"
 #include "geometry/outline.h"
 #include "geometry/sectormaps.h"
 #include "geometry/shapeops.h"
 #include "geometry/shapepoints.h"
+#include "support/logcapture.h"
+#include "support/logcapture.h"
 #include "support/roomshapes.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(AreaClip, ConvexLAndEmptyAreas) {
     areaClip(&area);
     EXPECT_TRUE(area.shapes.empty());
     areaClip(nullptr);
-    EXPECT_EQ(errorCount, 0);
+    EXPECT_EQ(errorCount(), 0);
 }
 
 TEST(AreaClip, ReversedOutlineFailsInItsSector) {
@@ -61,8 +62,8 @@ TEST(AreaClip, ReversedOutlineFailsInItsSector) {
     ASSERT_EQ(Sector2Area(&map, 7, &area, 0), 0);
     std::vector<std::string> lines = loggedLines(0, [&] { areaClip(&area); });
     EXPECT_EQ(lines, std::vector<std::string>{"areaClip:: failed to clip sector[7]"});
-    EXPECT_EQ(errorCount, 1);
-    EXPECT_EQ(warningCount, 0);
+    EXPECT_EQ(errorCount(), 1);
+    EXPECT_EQ(warningCount(), 0);
     ASSERT_EQ(area.shapes.size(), 1u);
     EXPECT_EQ(area.shapes[0].count, 0);
 }
@@ -75,7 +76,7 @@ TEST(AreaClip, FailureKeepsThePiecesAlreadyCut) {
         3);
     std::vector<std::string> lines = loggedLines(0, [&] { areaClip(&area); });
     EXPECT_EQ(lines, std::vector<std::string>{"areaClip:: failed to clip sector[3]"});
-    EXPECT_EQ(errorCount, 1);
+    EXPECT_EQ(errorCount(), 1);
     ASSERT_EQ(area.shapes.size(), 3u);
     EXPECT_EQ(area.shapeCount, 3);
     EXPECT_EQ(area.shapes[0].count, 4);
@@ -93,7 +94,7 @@ TEST(AreaClip, WorkBeyondTheBudgetStops) {
     area.sector = 12;
     std::vector<std::string> lines = loggedLines(0, [&] { areaClipWithin(&area, {6, SIZE_MAX}); });
     EXPECT_EQ(lines, std::vector<std::string>{"areaClip:: failed to clip sector[12]"});
-    EXPECT_EQ(errorCount, 1);
+    EXPECT_EQ(errorCount(), 1);
     ASSERT_EQ(area.shapes.size(), 3u);
     EXPECT_EQ(area.shapeCount, 3);
     int32_t emptied = 0;
@@ -101,18 +102,18 @@ TEST(AreaClip, WorkBeyondTheBudgetStops) {
     EXPECT_EQ(emptied, 1);
     // Allowed seven steps and its one refusal, it finishes (areaClip itself
     // allows 4 x 10 steps and 10 / 4 + 16 refusals).
-    resetLog();
+    startLog(0, "");
     area = area_t{};
     ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
     areaClipWithin(&area, {7, 1});
-    EXPECT_EQ(errorCount, 0);
+    EXPECT_EQ(errorCount(), 0);
     EXPECT_EQ(area.shapes.size(), 4u);
     // No refusal allowed: the first, refused split of the first corner stops it.
-    resetLog();
+    startLog(0, "");
     area = area_t{};
     ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
     areaClipWithin(&area, {SIZE_MAX, 0});
-    EXPECT_EQ(errorCount, 1);
+    EXPECT_EQ(errorCount(), 1);
     ASSERT_EQ(area.shapes.size(), 1u);
     EXPECT_EQ(area.shapes[0].count, 0);
 }
@@ -148,7 +149,7 @@ TEST(AreaClip, PillarListedLikeItsRoomIsFlooredOver) {
     area_t area;
     ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
     areaClip(&area);
-    EXPECT_EQ(errorCount, 0);
+    EXPECT_EQ(errorCount(), 0);
     ASSERT_EQ(area.shapes.size(), 2u);
     EXPECT_DOUBLE_EQ(signedArea(area.shapes[0]), 400);
     EXPECT_DOUBLE_EQ(signedArea(area.shapes[1]), 10000);
@@ -243,17 +244,17 @@ void expectConvex(const shape_t& piece, const std::string& name) {
 TEST(AreaClip, PiecesAreConvexAndCoverTheOutline) {
     for (const room_t& room : generatedRooms()) {
         SCOPED_TRACE(room.name);
-        resetLog();
+        startLog(0, "");
         map_t map = mapWithSector(room.loops);
         area_t area;
         ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
         std::vector<std::string> lines = loggedLines(0, [&] { areaClip(&area); });
         if (!room.clips) {
-            EXPECT_EQ(errorCount, 1);
+            EXPECT_EQ(errorCount(), 1);
             EXPECT_EQ(lines, std::vector<std::string>{"areaClip:: failed to clip sector[0]"});
             continue;
         }
-        ASSERT_EQ(errorCount, 0);
+        ASSERT_EQ(errorCount(), 0);
         EXPECT_TRUE(lines.empty());
         // The outer loop's area minus the holes'.
         double outer = 0, holes = 0;

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/log.h"
 #include "app/run.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "mapout/quakemap.h"
+#include "support/logcapture.h"
 #include "support/mapbuilder.h"
 #include "support/tempdir.h"
 
@@ -16,7 +17,7 @@ class Convert : public testing::Test {
 protected:
     void SetUp() override {
         resetRunSettings();
-        resetLog();
+        startLog(0, "");
     }
 };
 
@@ -72,9 +73,9 @@ TEST_F(Convert, BlocksOfRecordsFollowTheSelectionAndTheSkipBits) {
         runSettings.runFlags = c.flags;
         selectAll(map);
         areaList_t list;
-        testing::internal::CaptureStdout();
+        captureLog();
         convertMap(map, list);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = takeCapturedLog();
         EXPECT_EQ(recordKinds(list), c.kinds) << c.flags;
         EXPECT_EQ(list.count, static_cast<int32_t>(list.items.size()));
         EXPECT_TRUE(endsWith(log, "0 warning(s), 0 error(s)\n\n")) << log;
@@ -91,11 +92,11 @@ TEST_F(Convert, DroppedSectorsKeepEmptyRecordsAndLoseTheirWalls) {
     // Sector 3 has all its walls on one line: too small to convert.
     addSector(map, {{{2000, 0}, {2100, 0}, {2200, 0}}}, 0, -8192, 0, 1, 2);
     selectAll(map);
-    runSettings.debugLevel = 3;
+    startLog(3, "");
     areaList_t list;
-    testing::internal::CaptureStdout();
+    captureLog();
     convertMap(map, list);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = takeCapturedLog();
     EXPECT_EQ(recordKinds(list), "F0 F1 F2 -0 C0 C1 C2 -0 W0 W1 W2 ");
     EXPECT_EQ(selectedSectors, (std::vector<int32_t>{0, 1, 2, -1}));
     EXPECT_NE(log.find("Using 4/4 sector(s)\n"), std::string::npos);
@@ -111,9 +112,9 @@ TEST_F(Convert, AnEmptySelectionAddsNothing) {
     selectedSectors.clear();
     selectedSectorCount = 0;
     areaList_t list;
-    testing::internal::CaptureStdout();
+    captureLog();
     convertMap(map, list);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(takeCapturedLog(),
               "--- convertMap ---\nUsing 0/3 sector(s)\n0 warning(s), 0 error(s)\n\n");
     EXPECT_EQ(list.count, 0);
     EXPECT_TRUE(list.items.empty());
@@ -134,10 +135,10 @@ TEST_F(Convert, WallBrushOfAMapComesOutByteForByte) {
     runSettings.runFlags = flagSkipFloors | flagSkipCeilings;
     runSettings.caulkTexture = "common/caulk";
     areaList_t list;
-    testing::internal::CaptureStdout();
+    captureLog();
     convertMap(map, list);
     EXPECT_EQ(writeQuakeMap("out.map", list, 0, 0), quakeMapWritten);
-    testing::internal::GetCapturedStdout();
+    takeCapturedLog();
     std::string text = readText("out.map");
     size_t at = text.find("// sector[3], brush[40]\r\n");
     ASSERT_NE(at, std::string::npos);

@@ -4,11 +4,12 @@
 
 #include <tuple>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "geometry/clip.h"
-#include "geometry/logcapture.h"
 #include "geometry/sectormaps.h"
 #include "geometry/shapepoints.h"
+#include "support/logcapture.h"
+#include "support/logcapture.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ TEST(Outline, SquareRoomWithPillarIsBridgedAndCut) {
     // keeps its own tile.
     EXPECT_EQ(pointsOf(area.shapes[3]),
               (std::vector<pointText_t>{{r, 40, -1}, {40, 40, 114}, {40, 100, -1}, {0, 100, -1}}));
-    EXPECT_EQ(errorCount, 0);
-    EXPECT_EQ(warningCount, 0);
+    EXPECT_EQ(errorCount(), 0);
+    EXPECT_EQ(warningCount(), 0);
 }
 
 TEST(Outline, EdgeTilesOfFloorsAndCeilings) {
@@ -191,8 +192,8 @@ TEST(Outline, FailedMergeDropsTheSector) {
     std::vector<std::string> lines = loggedLines(0, [&] { result = Sector2Area(&map, 0, &area, 0); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(lines, std::vector<std::string>{"Sector2Area:: failed to merge innerLoop[1] to sector[0]"});
-    EXPECT_EQ(errorCount, 1);
-    EXPECT_EQ(warningCount, 0);
+    EXPECT_EQ(errorCount(), 1);
+    EXPECT_EQ(warningCount(), 0);
     EXPECT_TRUE(area.shapes.empty());
 }
 
@@ -213,8 +214,8 @@ TEST(Outline, CorruptLinksCloseTheLoop) {
                                  std::to_string(bad),
                              "Sector2Area:: attempt to fix", "Got a loop of 3 points",
                              "Copying outer loop"}));
-        EXPECT_EQ(warningCount, 1);
-        resetLog();
+        EXPECT_EQ(warningCount(), 1);
+        startLog(0, "");
         EXPECT_EQ(pointsOf(area.shapes[0]),
                   (std::vector<pointText_t>{{0, 0, -1}, {100, 0, -1}, {100, 100, -1}}));
     }
@@ -258,14 +259,14 @@ TEST(Outline, SectorsThatCannotBeProcessed) {
                      "Sector2Area:: sector[0] has walls outside the map"});
     cases.back().map.walls.resize(3);
     for (Case& c : cases) {
-        resetLog();
+        startLog(0, "");
         area_t area;
         int32_t result = 0;
         std::vector<std::string> lines = loggedLines(0, [&] { result = Sector2Area(&c.map, 0, &area, 0); });
         EXPECT_EQ(result, 1) << c.what;
         EXPECT_EQ(lines, std::vector<std::string>{c.message}) << c.what;
-        EXPECT_EQ(warningCount, 1) << c.what;
-        EXPECT_EQ(errorCount, 0) << c.what;
+        EXPECT_EQ(warningCount(), 1) << c.what;
+        EXPECT_EQ(errorCount(), 0) << c.what;
         EXPECT_TRUE(area.shapes.empty()) << c.what;
     }
     // A collinear loop is discarded first.

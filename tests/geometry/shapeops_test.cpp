@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "geometry/logcapture.h"
 #include "geometry/shapepoints.h"
+#include "support/logcapture.h"
 
 namespace {
 

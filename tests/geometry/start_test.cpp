@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/log.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "support/mapbuilder.h"
 
 namespace {
@@ -12,7 +12,7 @@ class Start : public testing::Test {
 protected:
     void SetUp() override {
         resetRunSettings();
-        resetLog();
+        startLog(0, "");
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(Start, StandsOnTheFloorOfTheSectorHoldingIt) {
     map.startX = 3072;
     startSpot_t sloped = placeStart(map, {0, 1, 2}, noPieces);
     EXPECT_DOUBLE_EQ(sloped.at.z, 4096 - 512 * 512 / 256);  // 512 units from the first wall
-    EXPECT_EQ(warningCount, 0);
+    EXPECT_EQ(warningCount(), 0);
 }
 
 TEST_F(Start, OutsideEverySelectedSectorGoesToTheLargestSectorsLargestPiece) {
@@ -86,7 +86,7 @@ TEST_F(Start, OutsideEverySelectedSectorGoesToTheLargestSectorsLargestPiece) {
     ASSERT_TRUE(start.placed);
     EXPECT_DOUBLE_EQ(start.at.x, 3072);
     EXPECT_DOUBLE_EQ(start.at.y, 1536);
-    EXPECT_EQ(warningCount, 1);
+    EXPECT_EQ(warningCount(), 1);
     EXPECT_FALSE(placeStart(map, {-1}, pieces).placed);
 }
 

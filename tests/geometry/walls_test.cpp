@@ -4,8 +4,9 @@
 
 #include <random>
 
-#include "app/log.h"
 #include "app/settings.h"
+#include "base/log.h"
+#include "support/logcapture.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ class Walls : public testing::Test {
 protected:
     void SetUp() override {
         resetRunSettings();
-        resetLog();
+        startLog(0, "");
     }
 };
 
@@ -128,7 +129,7 @@ TEST_F(Walls, SquareRoomCornersMeetOnTheOutsideBisector) {
     EXPECT_EQ(area.planeA.pointC.z, -8192);
     EXPECT_EQ(area.planeB.pointC.y, -16);
     EXPECT_EQ(area.planeB.pointB.z, 0);
-    EXPECT_EQ(warningCount, 0);
+    EXPECT_EQ(warningCount(), 0);
 }
 
 TEST_F(Walls, ShortWallBetweenReflexCornersGetsATriangle) {
@@ -192,11 +193,11 @@ TEST_F(Walls, MissingNeighboursAreReportedAndCounted) {
     addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     map.walls[3].nextPoint = 3;  // nothing ends at wall 0's start any more
     area_t area;
-    testing::internal::CaptureStdout();
+    captureLog();
     ASSERT_EQ(Sector2Walls(map, 0, area), 1);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = takeCapturedLog();
     EXPECT_NE(log.find("getWallBefore:: failed to find wall[0]'s preceding wall\n"), std::string::npos);
-    EXPECT_EQ(warningCount, 1);
+    EXPECT_EQ(warningCount(), 1);
     // The start corner is taken against a zero-length neighbour: it lands on
     // the wall itself, so the wall gets the triangle behind its middle.
     const shape_t& first = area.shapes[0];
@@ -207,14 +208,14 @@ TEST_F(Walls, MissingNeighboursAreReportedAndCounted) {
 
     // Without a following wall the end corner is taken against the wall after
     // w in its own loop.
-    resetLog();
+    startLog(0, "");
     map_t blocked;
     addRoom(blocked, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     blocked.walls[1].nextWall = -3;
     area_t walls;
-    testing::internal::CaptureStdout();
+    captureLog();
     ASSERT_EQ(Sector2Walls(blocked, 0, walls), 1);
-    log = testing::internal::GetCapturedStdout();
+    log = takeCapturedLog();
     EXPECT_NE(log.find("getWallAfter:: failed to find wall[0]'s following wall\n"), std::string::npos);
     ASSERT_EQ(walls.shapes[0].count, 4);
     expectNear(toXY(walls.shapes[0].points[1]), 534.627417, -22.627417);
@@ -242,18 +243,18 @@ TEST_F(Walls, IndicesOutsideTheWallTableAreMissingNeighbours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetLog();
+        startLog(0, "");
         map_t map;
         addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
         c.breakIt(map);
         area_t area;
-        testing::internal::CaptureStdout();
+        captureLog();
         Sector2Walls(map, 0, area);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = takeCapturedLog();
         EXPECT_EQ(area.shapeCount, c.shapes);
         if (*c.message) {
             EXPECT_NE(log.find(c.message), std::string::npos) << log;
-            EXPECT_GE(warningCount, 1);
+            EXPECT_GE(warningCount(), 1);
         }
         for (const shape_t& shape : area.shapes)
             for (const point_t& p : shape.points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
@@ -339,13 +340,13 @@ TEST_F(Walls, RandomLinksStayInsideTheTables) {
         map.numSectors = 3;
         map.numWalls = static_cast<int16_t>(walls + static_cast<int>(random() % 3));  // may claim more
         wallLinks_t links = buildWallLinks(map);
-        testing::internal::CaptureStdout();
+        captureLog();
         for (int s = 0; s < 3; ++s) {
             area_t area;
             Sector2Walls(map, s, area, links);
             EXPECT_EQ(area.shapeCount, static_cast<int32_t>(area.shapes.size()));
         }
-        testing::internal::GetCapturedStdout();
+        takeCapturedLog();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "support/containers.h"
+#include "support/logcapture.h"
 #include "support/mapbuilder.h"
 #include "support/tempdir.h"
 
@@ -84,9 +85,9 @@ const container_t containers[] = {
 };
 
 int32_t quietLoad(map_t& map, const std::string& name) {
-    testing::internal::CaptureStdout();
+    captureLog();
     int32_t result = loadMap(map, name);
-    testing::internal::GetCapturedStdout();
+    takeCapturedLog();
     return result;
 }
 
@@ -149,9 +150,9 @@ TEST(LoadMap, ReportsALoadedBuildMap) {
     joinSectors(description);
     writeBytes("two.map", buildMapFile(description, mapFormat_t::build7));
     map_t map;
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(loadMap(map, "two.map"), mapLoaded);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(takeCapturedLog(),
               "--- loadMap ---\nmapVersion: 7\nnumSectors: 2\n  numWalls: 8\nnumSprites: 0\n\n");
     EXPECT_EQ(map.walls[1].nextSector, 1);
 }
@@ -173,9 +174,9 @@ TEST(LoadMap, ReportsBloodVersionsAsMajorDotMinor) {
         TempDir dir;
         writeBytes("b.map", buildMapFile(description, c.format));
         map_t map;
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(loadMap(map, "b.map"), mapLoaded);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(takeCapturedLog(),
                   std::string("--- loadMap ---\n") + c.line + "numSectors: 1\n  numWalls: 4\nnumSprites: 1\n\n");
         EXPECT_EQ(map.mapVersion, c.version);
     }
@@ -222,9 +223,9 @@ TEST(LoadMap, ReportsEveryFailureAndLeavesTheMapEmpty) {
         c.store();
         map_t map = good;
         map.mapVersion = 7;
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(loadMap(map, "m.map"), c.result);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("--- loadMap ---\n") + c.message + "\n\n");
+        EXPECT_EQ(takeCapturedLog(), std::string("--- loadMap ---\n") + c.message + "\n\n");
         EXPECT_EQ(mapDifference(map, map_t{}), "");
     }
 }

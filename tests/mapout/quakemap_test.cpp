@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/log.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "platform/files.h"
+#include "support/logcapture.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -18,7 +19,7 @@ class QuakeMap : public testing::Test {
 protected:
     void SetUp() override {
         resetRunSettings();
-        resetLog();
+        startLog(0, "");
     }
 };
 
@@ -76,9 +77,9 @@ TEST_F(QuakeMap, PlaneCoordinateTexts) {
 
 TEST_F(QuakeMap, ScalesToQuakeUnitsAndReportsTheFactors) {
     areaList_t list = listOf({sampleArea()});
-    testing::internal::CaptureStdout();
+    captureLog();
     scaleAreas(list, {2.0, 0.5});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), " mapScale: 0.125, -0.125, -0.001953125\n");
+    EXPECT_EQ(takeCapturedLog(), " mapScale: 0.125, -0.125, -0.001953125\n");
     const area_t& area = list.items[0];
     EXPECT_EQ(area.shapes[0].points[1].x, 4);
     EXPECT_EQ(area.shapes[0].points[2].y, 6);
@@ -87,9 +88,9 @@ TEST_F(QuakeMap, ScalesToQuakeUnitsAndReportsTheFactors) {
     EXPECT_EQ(area.planeB.pointB.y, -2);
 
     areaList_t empty;
-    testing::internal::CaptureStdout();
+    captureLog();
     scaleAreas(empty, {1, 1});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(takeCapturedLog(), "");
 }
 
 TEST_F(QuakeMap, WritesBothFormats) {
@@ -121,9 +122,9 @@ TEST_F(QuakeMap, WritesBothFormats) {
         runSettings.texFolder = "e1";
         runSettings.caulkTexture = c.caulk;
         areaList_t list = listOf({sampleArea()});
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(writeQuakeMap("out.map", list, c.quake1, c.integerPlanes), quakeMapWritten);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = takeCapturedLog();
         EXPECT_NE(log.find(c.quake1 ? "mapFormat: Quake I\n" : "mapFormat: Quake II\n"),
                   std::string::npos);
         EXPECT_EQ(readText("out.map"), c.text);
@@ -227,9 +228,9 @@ TEST_F(QuakeMap, AnEmptyListMakesNoFile) {
     TempDir dir;
     runSettings.texFolder = "e1";
     areaList_t list;
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(writeQuakeMap("out.map", list, 1, 0), quakeMapNoArea);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(takeCapturedLog(),
               "--- writeQuakeMap ---\nmapFormat: Quake I\nwriteQuakeMap:: no area to write\n");
     EXPECT_FALSE(fileExists("out.map"));
     EXPECT_EQ(runSettings.texFolder, "e1");
@@ -248,9 +249,9 @@ TEST_F(QuakeMap, AFailedWriteIsReportedAndKeepsTheOldFile) {
     };
     for (const Case& c : cases) {
         areaList_t list = listOf({sampleArea()});
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(writeQuakeMap(c.name, list, 0, 0), quakeMapNotWritten);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = takeCapturedLog();
         EXPECT_NE(log.find(c.message), std::string::npos) << log;
     }
     EXPECT_EQ(readText("locked.map"), "old contents");
@@ -281,9 +282,9 @@ TEST_F(QuakeMap, PlayableOutputHasSkyFacesAndTheStart) {
         sky.sky = true;
         areaList_t list = listOf({sampleArea(), sky});
         list.start = {true, {512, 256, -1024}, 90};
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(writeQuakeMap("out.map", list, c.quake1, 0, 1), quakeMapWritten);
-        testing::internal::GetCapturedStdout();
+        takeCapturedLog();
         std::string text = readText("out.map");
         size_t second = text.find("// sector[7], brush[1]");
         ASSERT_NE(second, std::string::npos);
@@ -302,9 +303,9 @@ TEST_F(QuakeMap, PlayableOutputHasSkyFacesAndTheStart) {
     sky.sky = true;
     areaList_t list = listOf({sky});
     list.start = {true, {512, 256, -1024}, 90};
-    testing::internal::CaptureStdout();
+    captureLog();
     writeQuakeMap("out.map", list, 1, 0);
-    testing::internal::GetCapturedStdout();
+    takeCapturedLog();
     EXPECT_EQ(readText("out.map").find("sky"), std::string::npos);
     EXPECT_EQ(readText("out.map").find("entity 1"), std::string::npos);
 }

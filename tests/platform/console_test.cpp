@@ -16,15 +16,15 @@ TEST(Console, PipedOutputPadsToColumnsWithoutEscapes) {
     consolePrint("y");
     consoleMoveToColumn(3);  // past it: that column of the next line
     consolePrint("z\xE2\x94\x80");
-    int column = consoleColumn();
+    consoleMoveToColumn(6);  // a UTF-8 character takes one column: one space
+    consolePrint("|");
     consoleSetColor(colorGrey);
     consolePrintLine("");
     consolePrintRule(false);  // a pipe ends rule lines
     std::string shown = capture.take();
-    EXPECT_EQ(column, 5);  // a UTF-8 character takes one column
     std::string rule;
     for (int i = 0; i < 80; ++i) rule += "\xE2\x94\x80";
-    EXPECT_EQ(shown, "abc  xy\n  z\xE2\x94\x80\n" + rule + "\n");
+    EXPECT_EQ(shown, "abc  xy\n  z\xE2\x94\x80 |\n" + rule + "\n");
     EXPECT_EQ(consoleWidth(), 80);
 }
 

@@ -5,13 +5,12 @@
 #include <cstdio>
 
 #include "app/settings.h"
+#include "base/log.h"
 #include "support/artbuilder.h"
+#include "support/logcapture.h"
 #include "support/tempdir.h"
 
 namespace {
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 // Index i is the opaque colour 0xFF0000ii (255 stays transparent magenta).
 color_t indexPalette() {
@@ -43,12 +42,12 @@ struct artRun_t {
 };
 
 artRun_t runLoadArt(const std::vector<int32_t>& wanted, int32_t debugLevel = 0) {
-    runSettings.debugLevel = debugLevel;
+    startLog(debugLevel, "");
     artRun_t run;
     color_t palette = indexPalette();
-    CaptureStdout();
+    captureLog();
     loadArt(wanted, run.tiles, palette);
-    run.log = GetCapturedStdout();
+    run.log = takeCapturedLog();
     return run;
 }
 

@@ -9,13 +9,11 @@
 #include "platform/files.h"
 #include "support/artbuilder.h"
 #include "support/containers.h"
+#include "support/logcapture.h"
 #include "support/tempdir.h"
 #include "support/texreaders.h"
 
 namespace {
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 // One sector per (ceiling, floor) pair and one wall per wall tile.
 map_t mapUsing(const std::vector<std::pair<int16_t, int16_t>>& sectorTiles, const std::vector<int16_t>& wallTiles) {
@@ -68,9 +66,9 @@ extractRun_t extract(const map_t& map, int32_t mode, const std::string& palOut =
     runSettings.texExtractMode = mode;
     runSettings.palIn = "in.act";
     runSettings.palOut = palOut;
-    CaptureStdout();
+    captureLog();
     int32_t failures = texExtract(map);
-    return {failures, GetCapturedStdout()};
+    return {failures, takeCapturedLog()};
 }
 
 TEST(Extract, TgaFilesGoToTheTextureFolder) {

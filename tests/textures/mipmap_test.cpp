@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/logcapture.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
+namespace {
 
 uint32_t opaque(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
 
@@ -29,9 +28,9 @@ TEST(MipMap, SixtyFourSquareNeedsNoNewCanvas) {
     color_t palette = paletteOf({opaque(0, 0, 0), opaque(255, 0, 0)});
     nearestIndex(palette, 0, 0, 0);  // table built beforehand: only genMipMap's own messages remain
     mipMap_t mip;
-    CaptureStdout();
+    captureLog();
     EXPECT_EQ(genMipMap(tile, palette, mip), 0);
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(takeCapturedLog(), "");
     EXPECT_EQ(mip.width, 64);
     EXPECT_EQ(mip.height, 64);
     EXPECT_EQ(mip.size, 5440);
@@ -53,9 +52,9 @@ TEST(MipMap, CanvasGrowsToTheNextMultipleOfSixteenAbove) {
         color_t palette = paletteOf({opaque(0, 0, 0), opaque(255, 255, 255)});
         nearestIndex(palette, 0, 0, 0);
         mipMap_t mip;
-        CaptureStdout();
+        captureLog();
         genMipMap(tile, palette, mip);
-        EXPECT_EQ(GetCapturedStdout(), "genMipMap:: tile[4294967294], canvas resized\n");
+        EXPECT_EQ(takeCapturedLog(), "genMipMap:: tile[4294967294], canvas resized\n");
         ASSERT_EQ(tile.width, c.newWidth);
         ASSERT_EQ(tile.height, c.newHeight);
         EXPECT_EQ(tile.tileNumber, -2);
@@ -69,9 +68,9 @@ TEST(MipMap, CanvasGrowsToTheNextMultipleOfSixteenAbove) {
                 ASSERT_EQ(mip.data[static_cast<size_t>(y) * tile.width + x], inside ? 1 : 0);
             }
         // A second call finds the canvas right and says nothing.
-        CaptureStdout();
+        captureLog();
         genMipMap(tile, palette, mip);
-        EXPECT_EQ(GetCapturedStdout(), "");
+        EXPECT_EQ(takeCapturedLog(), "");
         EXPECT_EQ(tile.width, c.newWidth);
     }
 }

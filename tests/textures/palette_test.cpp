@@ -7,21 +7,19 @@
 
 #include "app/settings.h"
 #include "support/artbuilder.h"
+#include "support/logcapture.h"
 #include "support/tempdir.h"
 
 namespace {
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 uint32_t opaque(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
 
 // Loads a palette from bytes written to pal.dat; returns the log output.
 std::string loadBytes(color_t& palette, const std::vector<uint8_t>& bytes, int32_t& result) {
     writeBytes("pal.dat", bytes);
-    CaptureStdout();
+    captureLog();
     result = loadFile(palette, "pal.dat");
-    return GetCapturedStdout();
+    return takeCapturedLog();
 }
 
 TEST(Palette, ActFileLoadsAsIsAndEntry255IsTransparentMagenta) {
@@ -95,9 +93,9 @@ TEST(Palette, ShortAndMissingFiles) {
     EXPECT_EQ(palette.colorCount, 0);
     EXPECT_TRUE(palette.colors.empty());
 
-    CaptureStdout();
+    captureLog();
     EXPECT_EQ(loadFile(palette, "absent.act"), 1);
-    EXPECT_EQ(GetCapturedStdout(), "Loading palette: absent.act\ncolor_t.loadFile:: absent.act no found\n");
+    EXPECT_EQ(takeCapturedLog(), "Loading palette: absent.act\ncolor_t.loadFile:: absent.act no found\n");
     EXPECT_EQ(palette.colorCount, 0);
 }
 
@@ -143,16 +141,16 @@ color_t paletteOf(const std::vector<rgb_t>& entries) {
 
 TEST(Palette, TableIsBuiltOnceOnFirstLookupAndEmptyPaletteAnswersZero) {
     color_t empty;
-    CaptureStdout();
+    captureLog();
     EXPECT_EQ(nearestIndex(empty, 10, 20, 30), 0);
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(takeCapturedLog(), "");
     EXPECT_EQ(empty.lookupSize, 0);
 
     color_t palette = paletteOf(toSixBit(rampPaletteColors()));
-    CaptureStdout();
+    captureLog();
     nearestIndex(palette, 1, 2, 3);
     nearestIndex(palette, 200, 100, 0);
-    EXPECT_EQ(GetCapturedStdout(), "Initializing conversion table...\n");
+    EXPECT_EQ(takeCapturedLog(), "Initializing conversion table...\n");
     EXPECT_EQ(palette.lookupSize, 65536);
     EXPECT_EQ(palette.lookupTable.size(), 65536u);
 }

@@ -5,14 +5,13 @@
 #include <functional>
 
 #include "app/settings.h"
+#include "base/log.h"
 #include "platform/files.h"
+#include "support/logcapture.h"
 #include "support/tempdir.h"
 #include "support/texreaders.h"
 
 namespace {
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 uint32_t opaque(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
 
@@ -44,10 +43,10 @@ TEST(Writers, TgaHoldsTheTileBottomRowFirst) {
     tile_t tile{{opaque(1, 2, 3), opaque(4, 5, 6), opaque(7, 8, 9),  // top row
                  opaque(10, 11, 12), 0x00FF00FFu, opaque(13, 14, 15)},
                 3, 2, 12};
-    runSettings.debugLevel = 2;
-    CaptureStdout();
+    startLog(2, "");
+    captureLog();
     EXPECT_TRUE(writeTga("12.tga", tile));
-    EXPECT_EQ(GetCapturedStdout(), "Writing 12.tga...\n");
+    EXPECT_EQ(takeCapturedLog(), "Writing 12.tga...\n");
     std::vector<uint8_t> bytes = readBytes("12.tga");
     ASSERT_EQ(bytes.size(), 18u + 24u);
     tgaImage_t image = readTga(bytes);
@@ -138,10 +137,10 @@ TEST(Writers, MipTexResizesTheCanvasBeforeAnnouncingTheFile) {
     tile_t tile = solidTile(20, 20, opaque(15, 15, 15), 8);
     color_t palette = greyPalette();
     nearestIndex(palette, 0, 0, 0);
-    runSettings.debugLevel = 2;
-    CaptureStdout();
+    startLog(2, "");
+    captureLog();
     EXPECT_TRUE(writeMipTex("8.wal", tile, palette));
-    EXPECT_EQ(GetCapturedStdout(), "genMipMap:: tile[8], canvas resized\nWriting 8.wal...\n");
+    EXPECT_EQ(takeCapturedLog(), "genMipMap:: tile[8], canvas resized\nWriting 8.wal...\n");
     EXPECT_EQ(tile.width, 32);
     mipTexture_t wal = readWal(readBytes("8.wal"));
     EXPECT_EQ(wal.width, 32u);
@@ -237,9 +236,9 @@ TEST(Writers, FileThatCannotBeWrittenIsReported) {
         {"writeWad:: cannot write tex/pack.wad: No such file or directory\n", [&] { return writeWad("tex/pack.wad", tiles, palette, 3); }},
     };
     for (Case& c : cases) {
-        CaptureStdout();
+        captureLog();
         EXPECT_FALSE(c.write()) << c.message;
-        std::string log = GetCapturedStdout();
+        std::string log = takeCapturedLog();
         // The palette's table message may come first.
         EXPECT_TRUE(log.ends_with(c.message)) << log;
     }
