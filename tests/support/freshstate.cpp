@@ -4,6 +4,7 @@
 #include "app/run.h"
 #include "app/settings.h"
 #include "base/log.h"
+#include "mapin/resource.h"
 #include "platform/console.h"
 #include "support/logcapture.h"
 
@@ -14,5 +15,6 @@ void resetProgramState() {
     clearOptions();
     takeCapturedLog();
     startLog(0, "");
+    releaseContainer();
     consoleForgetColumn();
 }
