@@ -183,9 +183,9 @@ TEST_F(QuakeMap, WadLineNamesThePackageFromTheMapsFolder) {
         runSettings.inputMapName = c.input;
         runSettings.texFolder = c.texFolder;
         areaList_t list = listOf({sampleArea()});
-        testing::internal::CaptureStdout();
+        captureLog();
         writeQuakeMap(c.output, list, 1, 0);
-        testing::internal::GetCapturedStdout();
+        takeCapturedLog();
         std::string text = readText(c.output);
         std::string wadLine = text.substr(text.find("\"wad\""));
         EXPECT_EQ(wadLine.substr(0, wadLine.find('\r')), "\"wad\" \"" + c.wad + "\"") << c.input << " " << c.output;
