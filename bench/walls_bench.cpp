@@ -6,20 +6,9 @@
 #include "app/settings.h"
 #include "base/log.h"
 #include "geometry/convert.h"
-#include "support/mapbuilder.h"
+#include "support/largemaps.h"
 
 namespace {
-
-// side x side rooms of four walls each, every neighbour pair joined.
-map_t roomGrid(int side) {
-    map_t map;
-    for (int row = 0; row < side; ++row)
-        for (int column = 0; column < side; ++column)
-            addSector(map, {rectangleLoop(column * 256, row * 256, column * 256 + 256, row * 256 + 256)},
-                      0, -8192, 0, 1, 2);
-    joinSectors(map);
-    return map;
-}
 
 void wallPass(benchmark::State& state) {
     map_t map = roomGrid(static_cast<int>(state.range(0)));

@@ -1,0 +1,191 @@
+// The whole conversion road and its parts on maps of realistic size, beside
+// the floor that bounds it: reading the input and writing as many bytes as
+// the map text through the same replace helper (temporary file, sync,
+// rename). "ratio" is the median of paired road / floor times.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/log.h"
+#include "app/run.h"
+#include "app/settings.h"
+#include "geometry/convert.h"
+#include "mapin/map.h"
+#include "mapout/quakemap.h"
+#include "platform/files.h"
+#include "support/largemaps.h"
+#include "support/mapbuilder.h"
+#include "support/tempdir.h"
+
+namespace {
+
+const char* const inputName = "town.map";
+const char* const outputName = "town-out.map";
+const char* const floorName = "floor.map";
+
+void quietSettings(bool quake1) {
+    resetRunSettings();
+    runSettings.debugLevel = -1;  // no console output
+    runSettings.inputMapName = inputName;
+    runSettings.outputMapName = outputName;
+    runSettings.runFlags = flagReplace | (quake1 ? flagQuake1 : 0);
+    setDefaultCaulkTexture();
+}
+
+void selectAll(const map_t& map) {
+    selectedSectors.clear();
+    for (int32_t s = 0; s < map.numSectors; ++s) selectedSectors.push_back(s);
+    selectedSectorCount = map.numSectors;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor: the input read whole, `bytes` bytes written through the helper.
+double floorSeconds(size_t bytes) {
+    static std::vector<char> text;
+    text.assign(bytes, 'x');
+    auto start = std::chrono::steady_clock::now();
+    std::vector<uint8_t> input;
+    readWholeFile(inputName, input);
+    std::string reason;
+    writeFileReplacing(floorName, text.data(), text.size(), reason);
+    benchmark::DoNotOptimize(input.data());
+    return secondsSince(start);
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct townFile_t {
+    TempDir dir;
+    size_t inputBytes = 0;
+    townFile_t() {
+        std::vector<uint8_t> bytes = buildMapFile(townMap(21, 21), mapFormat_t::build7);
+        writeBytes(inputName, bytes);
+        inputBytes = bytes.size();
+    }
+};
+
+void reportMap(benchmark::State& state, const map_t& map) {
+    state.counters["sectors"] = map.numSectors;
+    state.counters["walls"] = map.numWalls;
+}
+
+// Load, select, convert, write: the program's own conversion run, paired
+// with the floor in every iteration.
+void roadWhole(benchmark::State& state) {
+    townFile_t town;
+    bool quake1 = state.range(0) != 0;
+    std::vector<double> ratios;
+    size_t outputBytes = 0;
+    for (auto _ : state) {
+        quietSettings(quake1);
+        resetLog();
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(runConversion());
+        double road = secondsSince(start);
+        state.SetIterationTime(road);
+        outputBytes = readBytes(outputName).size();
+        ratios.push_back(road / floorSeconds(outputBytes));
+    }
+    state.SetLabel(quake1 ? "Quake I" : "Quake II");
+    state.counters["ratio"] = median(ratios);
+    state.counters["inputBytes"] = double(town.inputBytes);
+    state.counters["outputBytes"] = double(outputBytes);
+    state.SetBytesProcessed(int64_t(state.iterations() * outputBytes));
+}
+BENCHMARK(roadWhole)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor alone, for the same output size as the Quake II text.
+void roadFloor(benchmark::State& state) {
+    townFile_t town;
+    quietSettings(false);
+    runConversion();
+    size_t outputBytes = readBytes(outputName).size();
+    for (auto _ : state) state.SetIterationTime(floorSeconds(outputBytes));
+    state.SetBytesProcessed(int64_t(state.iterations() * outputBytes));
+}
+BENCHMARK(roadFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void roadLoad(benchmark::State& state) {
+    townFile_t town;
+    quietSettings(false);
+    map_t map;
+    for (auto _ : state) {
+        clearMap(map);
+        benchmark::DoNotOptimize(loadMap(map, inputName));
+    }
+    reportMap(state, map);
+    state.SetBytesProcessed(int64_t(state.iterations() * town.inputBytes));
+}
+BENCHMARK(roadLoad)->Unit(benchmark::kMillisecond);
+
+void convertWhole(benchmark::State& state, const map_t& map) {
+    for (auto _ : state) {
+        resetLog();
+        selectAll(map);
+        areaList_t list;
+        convertMap(map, list);
+        benchmark::DoNotOptimize(list.count);
+        clearAreaList(list);
+    }
+    reportMap(state, map);
+}
+
+void roadConvert(benchmark::State& state) {
+    quietSettings(false);
+    convertWhole(state, townMap(21, 21));
+}
+BENCHMARK(roadConvert)->Unit(benchmark::kMillisecond);
+
+// Scaling, the map text and its file, on a converted list copied afresh
+// outside the timing.
+void roadText(benchmark::State& state) {
+    TempDir dir;
+    bool quake1 = state.range(0) != 0;
+    quietSettings(quake1);
+    map_t map = townMap(21, 21);
+    selectAll(map);
+    areaList_t converted;
+    convertMap(map, converted);
+    size_t outputBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        areaList_t list = converted;
+        runSettings.texFolder.clear();
+        state.ResumeTiming();
+        writeQuakeMap(outputName, list, quake1, 0);
+        state.PauseTiming();
+        outputBytes = readBytes(outputName).size();
+        clearAreaList(list);
+        state.ResumeTiming();
+    }
+    state.SetLabel(quake1 ? "Quake I" : "Quake II");
+    state.counters["outputBytes"] = double(outputBytes);
+    state.SetBytesProcessed(int64_t(state.iterations() * outputBytes));
+}
+BENCHMARK(roadText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One sector around many pillars against a grid of rooms with as many walls:
+// the convex split and the hole bridging must grow about linearly.
+void convertPillarHall(benchmark::State& state) {
+    quietSettings(false);
+    convertWhole(state, pillarHall(int32_t(state.range(0))));
+}
+BENCHMARK(convertPillarHall)->Arg(256)->Arg(1024)->Arg(2047)->Unit(benchmark::kMillisecond);
+
+void convertRoomGrid(benchmark::State& state) {
+    quietSettings(false);
+    convertWhole(state, roomGrid(int32_t(state.range(0))));
+}
+BENCHMARK(convertRoomGrid)->Arg(16)->Arg(32)->Arg(45)->Unit(benchmark::kMillisecond);
+
+}  // namespace
