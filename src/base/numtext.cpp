@@ -1,23 +1,142 @@
 #include "base/numtext.h"
 
-#include <cfenv>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Most values of a map lie on a binary grid: map units over 16 and heights
+// over 256, times a scale with few binary digits. A value that is a whole
+// multiple of 2^-16 has an exact decimal text of at most 16 decimals, which
+// integer arithmetic writes far faster than a general conversion.
+const int gridBits = 16;
+const double gridScale = 65536.0;
+const uint64_t gridMask = (uint64_t(1) << gridBits) - 1;
+const uint64_t fivePowerGrid = 152587890625ULL;  // 5^16: a grid step in units of 1e-16
+const double exactLimit = 9007199254740992.0;     // 2^53
+const int maxDigits = 16;
+const uint64_t fractionScale = 10000000000000000ULL;  // 1e16
+const uint64_t smallestFixed = 1000000000000ULL;      // 0.0001 in units of 1e-16
+
+// The exact decimal parts of a grid value: its whole part, and its fraction
+// as `fractionDigits` decimals (trailing zeros dropped) held in `fraction`.
+struct gridText_t {
+    bool negative = false;
+    uint64_t whole = 0;
+    char fraction[maxDigits];
+    int fractionDigits = 0;
+};
+
+int decimalDigits(uint64_t n) {
+    int digits = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+// True when the value is on the grid and "%.16g" would print its exact
+// decimal text in fixed form: at most 16 significant digits, from 0.0001 up.
+bool splitGrid(double value, gridText_t& text) {
+    double scaled = value * gridScale;  // exact: a power of two
+    double magnitude = std::fabs(scaled);
+    if (!(magnitude < exactLimit) || magnitude != std::floor(magnitude)) return false;
+    uint64_t steps = uint64_t(magnitude);
+    text.negative = std::signbit(value);
+    text.whole = steps >> gridBits;
+    uint64_t fraction = (steps & gridMask) * fivePowerGrid;
+    if (text.whole == 0 && fraction != 0 && fraction < smallestFixed) return false;
+    int digits = 0;
+    if (fraction != 0) {
+        digits = maxDigits;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        for (int i = digits - 1; i >= 0; --i) {
+            text.fraction[i] = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+    }
+    text.fractionDigits = digits;
+    if (text.whole != 0 && decimalDigits(text.whole) + digits > maxDigits) return false;
+    return true;
+}
+
+char* writeGrid(char* out, const gridText_t& text, int maxFraction) {
+    if (text.negative) *out++ = '-';
+    out = std::to_chars(out, out + realTextCapacity, text.whole).ptr;
+    int digits = text.fractionDigits < maxFraction ? text.fractionDigits : maxFraction;
+    if (digits > 0) {
+        *out++ = '.';
+        std::memcpy(out, text.fraction, size_t(digits));
+        out += digits;
+    }
+    return out;
+}
+
+// The general form: "%.16g" as the C library writes it, the exponent then
+// widened to three digits.
+char* writeGeneral(char* out, double value) {
+    char* end = std::to_chars(out, out + realTextCapacity, value, std::chars_format::general, maxDigits).ptr;
+    char* e = static_cast<char*>(std::memchr(out, 'e', size_t(end - out)));
+    if (e) {
+        char* digits = e + 2;  // after "e" and the sign
+        size_t count = size_t(end - digits);
+        if (count < 3) {
+            size_t pad = 3 - count;
+            std::memmove(digits + pad, digits, count);
+            std::memset(digits, '0', pad);
+            end += pad;
+        }
+    }
+    if (end > out && end[-1] == '.') --end;
+    return end;
+}
+
+bool contains(const char* begin, const char* end, const char* what) {
+    size_t n = std::strlen(what);
+    for (const char* p = begin; p + n <= end; ++p)
+        if (std::memcmp(p, what, n) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+char* writeReal(char* out, double value) {
+    gridText_t text;
+    if (splitGrid(value, text)) return writeGrid(out, text, maxDigits);
+    return writeGeneral(out, value);
+}
+
+char* writeCoord(char* out, double value, bool integerPlanes) {
+    if (integerPlanes) return writeReal(out, std::floor(value));
+    gridText_t text;
+    if (splitGrid(value, text)) return writeGrid(out, text, 4);
+    char* end = writeGeneral(out, value);
+    char* dot = static_cast<char*>(std::memchr(out, '.', size_t(end - out)));
+    if (!dot) return end;
+    if (contains(out, end, "e-")) {
+        *out = '0';
+        return out + 1;
+    }
+    // Cutting decimals off a large value's exponent form would drop its
+    // exponent (1.5e+016 is not 1.5e+0): that text stays whole.
+    if (contains(out, end, "e+")) return end;
+    return end - dot > 5 ? dot + 5 : end;
+}
 
 std::string formatReal(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.16g", value);
-    std::string text = buffer;
-    size_t e = text.find('e');
-    if (e != std::string::npos) {
-        // The C library writes at least two exponent digits; the texts want three.
-        std::string head = text.substr(0, e + 2);  // mantissa, "e" and sign
-        std::string digits = text.substr(e + 2);
-        if (digits.size() < 3) digits = std::string(3 - digits.size(), '0').append(digits);
-        text = head.append(digits);
-    }
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
+    char buffer[realTextCapacity];
+    return std::string(buffer, writeReal(buffer, value));
+}
+
+std::string formatCoord(double value, bool integerPlanes) {
+    char buffer[realTextCapacity];
+    return std::string(buffer, writeCoord(buffer, value, integerPlanes));
 }
 
 double roundHalfEven(double value) {

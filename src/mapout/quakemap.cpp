@@ -1,6 +1,11 @@
 #include "mapout/quakemap.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "base/log.h"
 #include "base/numtext.h"
@@ -27,31 +32,142 @@ std::string textureName(int32_t tile, bool caulk) {
     return runSettings.texFolder + std::to_string(tile);
 }
 
-std::string capLine(const plane_t& plane, const face_t& face, bool integerPlanes,
-                    const mapFormat_t& format) {
-    return "( " + formatXYZ(plane.pointA, integerPlanes) + " ) ( " +
-           formatXYZ(plane.pointB, integerPlanes) + " ) ( " +
-           formatXYZ(plane.pointC, integerPlanes) + " ) " + textureName(face.tile, face.tile < 0) +
-           " " + formatReal(face.xOffset) + " " + formatReal(face.yOffset) + " " +
-           formatReal(face.rotation) + " " + formatReal(face.xScale) + " " +
-           formatReal(face.yScale) + format.faceSuffix + lineEnd;
+// The map text, written into one buffer reserved for the whole file. A
+// line asks for room for its longest possible text, writes it with plain
+// copies and then commits what it used.
+class mapText_t {
+public:
+    explicit mapText_t(size_t reserve) { buffer_.resize(reserve); }
+
+    char* room(size_t count) {
+        if (buffer_.size() - used_ < count) buffer_.resize(std::max(buffer_.size() * 2, used_ + count));
+        return buffer_.data() + used_;
+    }
+    void commit(const char* end) { used_ = size_t(end - buffer_.data()); }
+    void append(std::string_view text) { commit(put(room(text.size()), text)); }
+    std::string take() {
+        buffer_.resize(used_);
+        return std::move(buffer_);
+    }
+
+    static char* put(char* out, std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    }
+
+private:
+    std::string buffer_;
+    size_t used_ = 0;
+};
+
+const std::string_view crlf = "\r\n";
+const size_t intTextCapacity = 12;  // "-2147483648"
+// Longest texts of one point ("x y") and one vertex ("x y z").
+const size_t xyCapacity = 2 * realTextCapacity + 1;
+const size_t xyzCapacity = 3 * realTextCapacity + 2;
+// The fixed characters of a side line or a cap line, generously.
+const size_t lineFrame = 64;
+
+char* putInt(char* out, int32_t value) { return std::to_chars(out, out + intTextCapacity, value).ptr; }
+
+char* putXY(char* out, double x, double y, bool integerPlanes) {
+    out = writeCoord(out, x, integerPlanes);
+    *out++ = ' ';
+    return writeCoord(out, y, integerPlanes);
 }
+
+char* putXYZ(char* out, const vertex_t& v, bool integerPlanes) {
+    out = putXY(out, v.x, v.y, integerPlanes);
+    *out++ = ' ';
+    return writeCoord(out, v.z, integerPlanes);
+}
+
+// The texture names: the caulk texture, or the folder and the tile number.
+struct textureNames_t {
+    std::string_view folder;
+    std::string_view caulk;
+    size_t capacity() const { return std::max(folder.size() + intTextCapacity, caulk.size()); }
+    char* put(char* out, int32_t tile, bool isCaulk) const {
+        if (isCaulk) return mapText_t::put(out, caulk);
+        return putInt(mapText_t::put(out, folder), tile);
+    }
+};
+
+void appendCapLine(std::string& caps, const plane_t& plane, const face_t& face, bool integerPlanes,
+                   const textureNames_t& names, std::string_view suffix) {
+    std::string line(3 * xyzCapacity + names.capacity() + 5 * realTextCapacity + suffix.size() + lineFrame,
+                     '\0');
+    char* p = line.data();
+    p = mapText_t::put(p, "( ");
+    p = putXYZ(p, plane.pointA, integerPlanes);
+    p = mapText_t::put(p, " ) ( ");
+    p = putXYZ(p, plane.pointB, integerPlanes);
+    p = mapText_t::put(p, " ) ( ");
+    p = putXYZ(p, plane.pointC, integerPlanes);
+    p = mapText_t::put(p, " ) ");
+    p = names.put(p, face.tile, face.tile < 0);
+    for (double value : {face.xOffset, face.yOffset, face.rotation, face.xScale, face.yScale}) {
+        *p++ = ' ';
+        p = writeReal(p, value);
+    }
+    p = mapText_t::put(p, suffix);
+    p = mapText_t::put(p, crlf);
+    caps.append(line.data(), p);
+}
+
+// The text of every point of a shape, "x y", each written once: every side
+// face uses two of them.
+struct pointTexts_t {
+    std::string text;
+    std::vector<uint32_t> starts;  // point i is text[starts[i], starts[i + 1])
+
+    void fill(const shape_t& shape, int32_t n, bool integerPlanes) {
+        text.resize(size_t(n) * xyCapacity);
+        starts.resize(size_t(n) + 1);
+        char* base = text.data();
+        char* p = base;
+        for (int32_t i = 0; i < n; ++i) {
+            starts[i] = uint32_t(p - base);
+            p = putXY(p, shape.points[i].x, shape.points[i].y, integerPlanes);
+        }
+        starts[n] = uint32_t(p - base);
+    }
+    std::string_view at(int32_t i) const {
+        return std::string_view(text.data() + starts[i], starts[i + 1] - starts[i]);
+    }
+};
 
 // One vertical side face per edge, in reverse edge order: the plane through
 // the edge from b to a, textured by the tile of the edge that leaves b.
-std::string sideLines(const shape_t& shape, int32_t n, bool integerPlanes,
-                      const mapFormat_t& format) {
-    std::string text;
+void appendSideLines(mapText_t& out, const shape_t& shape, int32_t n, const pointTexts_t& points,
+                     const textureNames_t& names, std::string_view suffix) {
+    size_t longest = 3 * xyCapacity + names.capacity() + suffix.size() + lineFrame;
     for (int32_t k = 0; k < n; ++k) {
-        const point_t& a = shape.points[n - 1 - k];
-        const point_t& b = shape.points[(2 * n - k - 2) % n];
-        std::string from = formatXY(a, integerPlanes);
-        std::string to = formatXY(b, integerPlanes);
-        text += "( " + from + " 1 ) ( " + to + " 1 ) ( " + to + " 0 ) " +
-                textureName(b.edgeTile, b.edgeTile == -1) + " 0 0 0 1 1" + format.faceSuffix +
-                lineEnd;
+        int32_t a = n - 1 - k;
+        int32_t b = (2 * n - k - 2) % n;
+        std::string_view to = points.at(b);
+        char* p = out.room(longest);
+        p = mapText_t::put(p, "( ");
+        p = mapText_t::put(p, points.at(a));
+        p = mapText_t::put(p, " 1 ) ( ");
+        p = mapText_t::put(p, to);
+        p = mapText_t::put(p, " 1 ) ( ");
+        p = mapText_t::put(p, to);
+        p = mapText_t::put(p, " 0 ) ");
+        int16_t tile = shape.points[b].edgeTile;
+        p = names.put(p, tile, tile == -1);
+        p = mapText_t::put(p, " 0 0 0 1 1");
+        p = mapText_t::put(p, suffix);
+        out.commit(mapText_t::put(p, crlf));
     }
-    return text;
+}
+
+// Room for the whole file, estimated from its brushes and their points.
+size_t estimatedSize(const areaList_t& list) {
+    size_t size = 256;
+    for (const area_t& area : list.items)
+        for (const shape_t& shape : area.shapes) size += 400 + shape.points.size() * 100;
+    return size;
 }
 
 // The faces of a map meant to be compiled: snapped coordinates, exact axial
@@ -100,40 +216,58 @@ std::string wadLineName(const std::string& outputName) {
 std::string mapText(const areaList_t& list, bool integerPlanes, const mapFormat_t& format,
                     bool compilable, const vertex_t* start,
                     const std::string& outputName) {
-    std::string text = std::string("// entity 0") + lineEnd + "{" + lineEnd +
-                       "\"classname\" \"worldspawn\"" + lineEnd;
+    mapText_t out(estimatedSize(list));
+    out.append("// entity 0\r\n{\r\n\"classname\" \"worldspawn\"\r\n");
     if (format.wadLine) {
-        text += "\"wad\" \"" + wadLineName(outputName) + "\"" + lineEnd;
+        out.append("\"wad\" \"");
+        out.append(wadLineName(outputName));
+        out.append("\"\r\n");
         runSettings.texFolder.clear();
     } else {
         runSettings.texFolder += "/";
     }
+    textureNames_t names{runSettings.texFolder, runSettings.caulkTexture};
+    std::string_view suffix = format.faceSuffix;
+    std::string caps;
+    pointTexts_t points;
     int32_t brushNumber = 0;
     for (int32_t i = 0; i < list.count && i < static_cast<int32_t>(list.items.size()); ++i) {
         const area_t& area = list.items[i];
         int32_t shapeCount = std::min<int32_t>(area.shapeCount, area.shapes.size());
         if (shapeCount <= 0) continue;
         compilableStyle_t style{integerPlanes, area.sky, &format};
-        std::string caps = compilable ? compilableCapLine(area.planeA, area.faceA, style) +
-                                            compilableCapLine(area.planeB, area.faceB, style)
-                                      : capLine(area.planeA, area.faceA, integerPlanes, format) +
-                                            capLine(area.planeB, area.faceB, integerPlanes, format);
+        caps.clear();
+        if (compilable) {
+            caps = compilableCapLine(area.planeA, area.faceA, style) +
+                   compilableCapLine(area.planeB, area.faceB, style);
+        } else {
+            appendCapLine(caps, area.planeA, area.faceA, integerPlanes, names, suffix);
+            appendCapLine(caps, area.planeB, area.faceB, integerPlanes, names, suffix);
+        }
         for (int32_t s = 0; s < shapeCount; ++s) {
             const shape_t& shape = area.shapes[s];
             int32_t n = std::min<int32_t>(shape.count, shape.points.size());
             if (n <= 0) continue;
-            text += "// sector[" + std::to_string(area.sector) + "], brush[" +
-                    std::to_string(brushNumber) + "]" + lineEnd;
+            char* p = out.room(2 * intTextCapacity + caps.size() + lineFrame);
+            p = mapText_t::put(p, "// sector[");
+            p = putInt(p, area.sector);
+            p = mapText_t::put(p, "], brush[");
+            p = putInt(p, brushNumber);
+            p = mapText_t::put(p, "]\r\n{\r\n");
+            out.commit(mapText_t::put(p, caps));
             ++brushNumber;
-            text += std::string("{") + lineEnd + caps +
-                    (compilable ? compilableSideLines(shape, n, style)
-                                : sideLines(shape, n, integerPlanes, format)) +
-                    "}" + lineEnd;
+            if (compilable) {
+                out.append(compilableSideLines(shape, n, style));
+            } else {
+                points.fill(shape, n, integerPlanes);
+                appendSideLines(out, shape, n, points, names, suffix);
+            }
+            out.append("}\r\n");
         }
     }
-    text += std::string("}") + lineEnd;
-    if (start) text += startEntityText(*start, list.start.angle, integerPlanes, lineEnd);
-    return text;
+    out.append("}\r\n");
+    if (start) out.append(startEntityText(*start, list.start.angle, integerPlanes, lineEnd));
+    return out.take();
 }
 
 void scaleVertex(vertex_t& v, double fx, double fy, double fz) {
@@ -150,25 +284,14 @@ void scalePlane(plane_t& plane, double fx, double fy, double fz) {
 
 }  // namespace
 
-std::string formatCoord(double value, bool integerPlanes) {
-    if (integerPlanes) return formatReal(std::floor(value));
-    std::string text = formatReal(value);
-    size_t dot = text.find('.');
-    if (dot == std::string::npos) return text;
-    if (text.find("e-") != std::string::npos) return "0";
-    // Cutting decimals off a large value's exponent form would drop its
-    // exponent (1.5e+016 is not 1.5e+0): that text stays whole.
-    if (text.find("e+") != std::string::npos) return text;
-    return text.substr(0, dot + 5);
-}
-
 std::string formatXY(const point_t& point, bool integerPlanes) {
-    return formatCoord(point.x, integerPlanes) + " " + formatCoord(point.y, integerPlanes);
+    char buffer[xyCapacity];
+    return std::string(buffer, putXY(buffer, point.x, point.y, integerPlanes));
 }
 
 std::string formatXYZ(const vertex_t& vertex, bool integerPlanes) {
-    return formatCoord(vertex.x, integerPlanes) + " " + formatCoord(vertex.y, integerPlanes) +
-           " " + formatCoord(vertex.z, integerPlanes);
+    char buffer[xyzCapacity];
+    return std::string(buffer, putXYZ(buffer, vertex, integerPlanes));
 }
 
 void scaleAreas(areaList_t& list, const mapScale_t& scale) {

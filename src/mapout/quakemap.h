@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "base/numtext.h"
 #include "geometry/area.h"
 
 // Results of writeQuakeMap.
@@ -15,10 +16,8 @@ enum : int32_t {
     quakeMapNoArea = 2,      // the list was empty; no file was made
 };
 
-// One plane coordinate: at most four decimals (cut, not rounded), "0" for
-// values in exponent form below 0.0001; with integerPlanes the value rounded
-// down to a whole number.
-std::string formatCoord(double value, bool integerPlanes);
+// The text of a plane coordinate is formatCoord (base/numtext.h); a point
+// or vertex is its coordinates separated by blanks.
 std::string formatXY(const point_t& point, bool integerPlanes);
 std::string formatXYZ(const vertex_t& vertex, bool integerPlanes);
 

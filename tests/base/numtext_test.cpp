@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(NumText, PlainNumberTexts) {
@@ -22,6 +29,86 @@ TEST(NumText, RoundsHalvesToEven) {
     EXPECT_EQ(roundHalfEven(3.5), 4.0);
     EXPECT_EQ(roundHalfEven(-0.5), -0.0);
     EXPECT_EQ(roundHalfEven(140.4999), 140.0);
+}
+
+// The straightforward texts, through the C library's "%.16g", that the fast
+// forms must reproduce character for character.
+std::string referenceReal(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.16g", value);
+    std::string text = buffer;
+    size_t e = text.find('e');
+    if (e != std::string::npos) {
+        std::string head = text.substr(0, e + 2);
+        std::string digits = text.substr(e + 2);
+        if (digits.size() < 3) digits = std::string(3 - digits.size(), '0').append(digits);
+        text = head.append(digits);
+    }
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string referenceCoord(double value, bool integerPlanes) {
+    if (integerPlanes) return referenceReal(std::floor(value));
+    std::string text = referenceReal(value);
+    size_t dot = text.find('.');
+    if (dot == std::string::npos) return text;
+    if (text.find("e-") != std::string::npos) return "0";
+    if (text.find("e+") != std::string::npos) return text;
+    return text.substr(0, dot + 5);
+}
+
+void expectSameTexts(double value) {
+    ASSERT_EQ(formatReal(value), referenceReal(value)) << std::hexfloat << value;
+    ASSERT_EQ(formatCoord(value, false), referenceCoord(value, false)) << std::hexfloat << value;
+    ASSERT_EQ(formatCoord(value, true), referenceCoord(value, true)) << std::hexfloat << value;
+}
+
+// Values at every boundary of the forms, each with its neighbours one step
+// either way and its negation.
+TEST(NumText, FastFormsMatchTheLibraryAtEveryBoundary) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {
+        0.0, 1e16, 9999999999999998.0, 1e-4, 0.0001220703125 /* 2^-13 */, 0.00006103515625,
+        1.52587890625e-5 /* 2^-16 */, 1.23456789, 2.00001, 2.00009999, 0.99999, 1234567.8901234567,
+        4503599627370496.5, 9007199254740992.0, 140737488355328.0 /* 2^47 */, 123456789012.0625,
+        1234567890123.0625, 12345678901234.0625, 0.1, 0.3, 1.0 / 3, 2.5e-5, 5e-324,
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::min(), 1e100, 1e-100,
+        1e300, 1.5e16, 99999.99995, 0.00390625, 0.0625, 16.0625, 1e15 + 0.5, 1e15 + 0.25, inf,
+        std::numeric_limits<double>::quiet_NaN()};
+    for (int e = -20; e <= 20; ++e) values.push_back(std::pow(10.0, e));
+    for (int e = -60; e <= 60; ++e) values.push_back(std::ldexp(1.0, e));
+    for (double v : std::vector<double>(values)) {
+        for (double near : {v, std::nextafter(v, inf), std::nextafter(v, -inf)}) {
+            expectSameTexts(near);
+            expectSameTexts(-near);
+        }
+    }
+}
+
+// Map coordinates: whole map units and heights over the grid at every scale
+// the options allow, and computed points off the grid.
+TEST(NumText, FastFormsMatchTheLibraryOnMapValues) {
+    std::mt19937_64 random(12);
+    std::uniform_int_distribution<int64_t> unit(-(int64_t(1) << 40), int64_t(1) << 40);
+    std::uniform_int_distribution<int32_t> small(-524288, 524288);
+    std::uniform_real_distribution<double> real(-1e6, 1e6);
+    const double scales[] = {1, 2, 0.5, 1.5, 0.3, 3.7, 1e-3, 1024, 1e-7, 123456.789};
+    const double grid[] = {0.0625, -0.0625, 0.00390625, -0.00390625, 1.0 / 65536, 1.0 / 131072};
+    for (double scale : scales) {
+        for (double step : grid) {
+            for (int i = 0; i < 500; ++i) {
+                expectSameTexts(small(random) * (step * scale));
+                expectSameTexts(double(unit(random)) * (step * scale));
+            }
+        }
+    }
+    for (int i = 0; i < 5000; ++i) {
+        double v = real(random);
+        expectSameTexts(v);
+        expectSameTexts(v * 1e-9);
+        expectSameTexts(std::ldexp(std::round(std::ldexp(v, 20)), -20 - int(random() % 12)));
+    }
 }
 
 }  // namespace
