@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
 #include "app/run.h"
 #include "app/settings.h"
+#include "base/log.h"
 #include "geometry/convert.h"
 #include "mapin/map.h"
 #include "mapout/quakemap.h"
@@ -29,6 +29,7 @@ const char* const floorName = "floor.map";
 void quietSettings(bool quake1) {
     resetRunSettings();
     runSettings.debugLevel = -1;  // no console output
+    startLog(-1, inputName);
     runSettings.inputMapName = inputName;
     runSettings.outputMapName = outputName;
     runSettings.runFlags = flagReplace | (quake1 ? flagQuake1 : 0);
@@ -88,7 +89,7 @@ void roadWhole(benchmark::State& state) {
     size_t outputBytes = 0;
     for (auto _ : state) {
         quietSettings(quake1);
-        resetLog();
+        startLog(-1, inputName);
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(runConversion());
         double road = secondsSince(start);
@@ -130,7 +131,7 @@ BENCHMARK(roadLoad)->Unit(benchmark::kMillisecond);
 
 void convertWhole(benchmark::State& state, const map_t& map) {
     for (auto _ : state) {
-        resetLog();
+        startLog(-1, inputName);
         selectAll(map);
         areaList_t list;
         convertMap(map, list);
