@@ -39,7 +39,22 @@ if [ "$1" = ci ]; then
     [ -n "$clang_major" ] && want_package "libclang-rt-$clang_major-dev"
 fi
 
-[ -z "$need" ] && exit 0
+# The presets need cmake 3.25; an older one (Ubuntu 22.04 has 3.22) is not
+# replaced by the release's own packages.
+check_cmake() {
+    version=$(cmake --version 2>/dev/null | sed -n 's/^cmake version \([0-9]*\)\.\([0-9]*\).*/\1 \2/p')
+    [ -z "$version" ] && return 0
+    set -- $version
+    if [ "$1" -lt 3 ] || { [ "$1" -eq 3 ] && [ "$2" -lt 25 ]; }; then
+        echo "cmake $1.$2 is too old: the presets need cmake 3.25 or later." >&2
+        exit 1
+    fi
+}
+
+if [ -z "$need" ]; then
+    check_cmake
+    exit 0
+fi
 
 if ! command -v apt-get >/dev/null 2>&1; then
     echo "Missing:$need. Install cmake 3.25 or later and a C++20 compiler (GoogleTest for the tests)." >&2
@@ -57,6 +72,7 @@ echo "Installing:$need"
 $sudo apt-get update
 # shellcheck disable=SC2086 # one word per package
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $need
+check_cmake
 # With clang just installed, its libFuzzer runtime is still to come.
 if [ "$1" = ci ] && [ -z "${clang_major:-}" ]; then
     exec sh "$0" ci
