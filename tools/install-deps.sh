@@ -20,7 +20,8 @@ need=""
 want_command() {  # command package
     command -v "$1" >/dev/null 2>&1 || need="$need $2"
 }
-want_package() {  # package
+want_package() {  # package; without dpkg, cmake finds out whether it is there
+    command -v dpkg-query >/dev/null 2>&1 || return 0
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" || need="$need $1"
 }
 
