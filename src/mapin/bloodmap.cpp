@@ -100,8 +100,9 @@ int32_t readBloodMap(map_t& map, memStream_t& stream) {
     // The second header block of 7.0 maps (scrambled with the wall count as
     // seed) holds nothing the conversion needs.
     if (scrambled) skipBytes(stream, secondHeaderSize);
-    if (header.numSectors < 1 || header.numSectors > maxMapSectors || header.numWalls < 1 ||
-        header.numWalls > maxMapWalls || header.numSprites > maxMapSprites) {
+    const mapLimits_t limits = mapLimits(version);
+    if (header.numSectors < 1 || header.numSectors > limits.sectors || header.numWalls < 1 ||
+        header.numWalls > limits.walls || header.numSprites > limits.sprites) {
         clearMap(map);
         return mapCorrupted;
     }

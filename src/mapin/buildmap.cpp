@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 // Version 7 records are copied byte for byte into the model.
 static_assert(std::endian::native == std::endian::little);
@@ -100,10 +101,12 @@ const layout_t layouts[] = {
     {listOf(sectorV5), listOf(wallV5), listOf(spriteV5), false, true},
     {listOf(sectorV5), listOf(wallV6), listOf(spriteV6), false, true},
     {modelLayout, modelLayout, modelLayout, false, false},
+    // Versions 8 and 9 keep the version 7 layout; only their limits differ.
+    {modelLayout, modelLayout, modelLayout, false, false},
+    {modelLayout, modelLayout, modelLayout, false, false},
 };
 
-const int32_t firstVersion = 3;
-const int32_t lastVersion = 7;
+static_assert(std::size(layouts) == lastBuildMapVersion - firstBuildMapVersion + 1);
 
 void readField(memStream_t& stream, const field_t& field, uint8_t* record) {
     uint8_t bytes[4] = {0, 0, 0, 0};
@@ -154,8 +157,10 @@ int32_t fail(map_t& map, int32_t result) {
 int32_t readBuildMap(map_t& map, memStream_t& stream) {
     clearMap(map);
     readS32(stream, map.mapVersion);
-    if (map.mapVersion < firstVersion || map.mapVersion > lastVersion) return fail(map, mapUnsupported);
-    const layout_t& layout = layouts[map.mapVersion - firstVersion];
+    if (map.mapVersion < firstBuildMapVersion || map.mapVersion > lastBuildMapVersion)
+        return fail(map, mapUnsupported);
+    const layout_t& layout = layouts[map.mapVersion - firstBuildMapVersion];
+    const mapLimits_t limits = mapLimits(map.mapVersion);
     readS32(stream, map.startX);
     readS32(stream, map.startY);
     readS32(stream, map.startZ);
@@ -163,11 +168,11 @@ int32_t readBuildMap(map_t& map, memStream_t& stream) {
     readS16(stream, map.startSector);
     if (layout.countsFirst) {
         readS16(stream, map.numSectors);
-        if (!countInRange(map.numSectors, 1, maxMapSectors)) return fail(map, mapCorrupted);
+        if (!countInRange(map.numSectors, 1, limits.sectors)) return fail(map, mapCorrupted);
         readS16(stream, map.numWalls);
-        if (!countInRange(map.numWalls, 1, maxMapWalls)) return fail(map, mapCorrupted);
+        if (!countInRange(map.numWalls, 1, limits.walls)) return fail(map, mapCorrupted);
         readS16(stream, map.numSprites);
-        if (!countInRange(map.numSprites, 0, maxMapSprites)) return fail(map, mapCorrupted);
+        if (!countInRange(map.numSprites, 0, limits.sprites)) return fail(map, mapCorrupted);
         map.sectors.resize(static_cast<size_t>(map.numSectors));
         map.walls.resize(static_cast<size_t>(map.numWalls));
         map.sprites.resize(static_cast<size_t>(map.numSprites));
@@ -176,9 +181,9 @@ int32_t readBuildMap(map_t& map, memStream_t& stream) {
         readRecords(stream, layout.sprite, map.sprites);
         return mapLoaded;
     }
-    if (!readSection(stream, map.numSectors, 1, maxMapSectors, layout.sector, map.sectors) ||
-        !readSection(stream, map.numWalls, 1, maxMapWalls, layout.wall, map.walls) ||
-        !readSection(stream, map.numSprites, 0, maxMapSprites, layout.sprite, map.sprites))
+    if (!readSection(stream, map.numSectors, 1, limits.sectors, layout.sector, map.sectors) ||
+        !readSection(stream, map.numWalls, 1, limits.walls, layout.wall, map.walls) ||
+        !readSection(stream, map.numSprites, 0, limits.sprites, layout.sprite, map.sprites))
         return fail(map, mapCorrupted);
     if (layout.coarseSlopes) {
         for (sector_t& sector : map.sectors) {

@@ -1,4 +1,4 @@
-// Reader of Build engine map files, versions 3 to 7.
+// Reader of Build engine map files, versions 3 to 9.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +10,7 @@
 // record count out of range), 4 unsupported version. The map is empty after
 // any failure.
 int32_t readBuildMap(map_t& map, memStream_t& stream);
+
+// The Build map versions the reader knows.
+constexpr int32_t firstBuildMapVersion = 3;
+constexpr int32_t lastBuildMapVersion = 9;

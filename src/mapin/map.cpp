@@ -21,7 +21,7 @@ int32_t readMapFile(map_t& map, memStream_t& stream, bool& blood) {
     uint32_t version = head[0] | head[1] << 8 | head[2] << 16 | static_cast<uint32_t>(head[3]) << 24;
     blood = std::memcmp(head, bloodSignature, 4) == 0;
     if (blood) return readBloodMap(map, stream);
-    if (version >= 3 && version <= 7) return readBuildMap(map, stream);
+    if (version >= firstBuildMapVersion && version <= lastBuildMapVersion) return readBuildMap(map, stream);
     return mapUnsupported;
 }
 

@@ -85,7 +85,7 @@ static_assert(sizeof(wall_t) == 32);
 static_assert(sizeof(sprite_t) == 44);
 
 struct map_t {
-    int32_t mapVersion = 0;  // 3 to 7, or the Blood version word (0x0700 ...)
+    int32_t mapVersion = 0;  // 3 to 9, or the Blood version word (0x0700 ...)
     int32_t startX = 0, startY = 0, startZ = 0;
     int16_t startAngle = 0;
     int16_t startSector = 0;
@@ -97,12 +97,26 @@ struct map_t {
     std::vector<sprite_t> sprites;
 };
 
-// Record counts a map of any format may hold (sectors and walls at least 1).
-constexpr int32_t maxMapSectors = 1024;
-constexpr int32_t maxMapWalls = 8192;
-constexpr int32_t maxMapSprites = 4096;
-// Far above the largest map file any format allows (about 1 MB, a Blood map
-// at every limit); a larger file is refused as corrupted before it is read.
+// The most records of each kind a map may hold (sectors and walls at least 1).
+struct mapLimits_t {
+    int32_t sectors;
+    int32_t walls;
+    int32_t sprites;
+};
+
+// Build versions 3 to 7 and Blood maps.
+constexpr mapLimits_t classicMapLimits{1024, 8192, 4096};
+// Build versions 8 and 9: the version 7 layout with larger tables.
+constexpr mapLimits_t extendedMapLimits{4096, 16384, 16384};
+
+// The limits of a map of `mapVersion` (a Build version or a Blood version word).
+constexpr mapLimits_t mapLimits(int32_t mapVersion) {
+    return mapVersion == 8 || mapVersion == 9 ? extendedMapLimits : classicMapLimits;
+}
+
+// Far above the largest map file any format allows (about 1.4 MB, a version
+// 8 or 9 map at every limit); a larger file is refused as corrupted before it
+// is read.
 constexpr uint64_t maxMapFileSize = 16 << 20;
 
 // Results of loadMap and the readers.

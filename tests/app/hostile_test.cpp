@@ -75,40 +75,70 @@ std::vector<hostileCase_t> truncationCases() {
     return cases;
 }
 
-// A map at every record limit: 1024 sectors of 8 walls each and 4096 sprites.
-map_t mapAtTheLimits() {
+// A map at every record limit of its version: `sectors` square rooms sharing
+// `walls` walls evenly (8 for version 7's 1024 and 8192, 4 for version 8's
+// 4096 and 16384), and `sprites` sprites.
+map_t mapAtTheLimits(int sectors, int walls, int sprites) {
     map_t map;
-    for (int s = 0; s < maxMapSectors; ++s) {
-        int32_t x = (s % 32) * 256, y = (s / 32) * 256;
-        addSector(map, {{{x, y}, {x + 64, y}, {x + 128, y}, {x + 128, y + 64}, {x + 128, y + 128}, {x + 64, y + 128},
-                         {x, y + 128}, {x, y + 64}}},
-                  0, -4096);
+    int side = walls / sectors / 4;  // walls per side of a room
+    for (int s = 0; s < sectors; ++s) {
+        int32_t x = (s % 64) * 256, y = (s / 64) * 256;
+        roomLoop_t loop;
+        for (int i = 0; i < side; ++i) loop.push_back({x + 128 * i / side, y});
+        for (int i = 0; i < side; ++i) loop.push_back({x + 128, y + 128 * i / side});
+        for (int i = 0; i < side; ++i) loop.push_back({x + 128 - 128 * i / side, y + 128});
+        for (int i = 0; i < side; ++i) loop.push_back({x, y + 128 - 128 * i / side});
+        addSector(map, {loop}, 0, -4096);
     }
-    for (int i = 0; i < maxMapSprites; ++i) addSprite(map, 16, 16, 0, 0);
+    for (int i = 0; i < sprites; ++i) addSprite(map, 16, 16, 0, 0);
     return map;
 }
 
 std::vector<hostileCase_t> countCases() {
     std::vector<hostileCase_t> cases;
-    cases.push_back({"every count at its limit", [] { putMap(mapAtTheLimits()); }, {}, 0,
+    cases.push_back({"every count at its limit, version 7", [] { putMap(mapAtTheLimits(1024, 8192, 4096)); }, {}, 0,
                      {"numSectors: 1024", "  numWalls: 8192", "numSprites: 4096", "Converted in "}});
+    for (mapFormat_t format : {mapFormat_t::build8, mapFormat_t::build9})
+        cases.push_back({"every count at its limit, " + mapFormatName(format),
+                         [format] { putMap(mapAtTheLimits(4096, 16384, 16384), format); }, {}, 0,
+                         {"numSectors: 4096", "  numWalls: 16384", "numSprites: 16384", "Converted in "}});
     map_t map = twoRooms();
-    std::vector<uint8_t> file = buildMapFile(map, mapFormat_t::build7);
     size_t sectors = map.sectors.size(), walls = map.walls.size();
     struct count_t {
+        mapFormat_t format;
         const char* what;
         size_t offset;
         int16_t value;
     } counts[] = {
-        {"sectors", 20, 1025},       {"sectors", 20, -1},        {"sectors", 20, 0},
-        {"walls", wallCountOffset(sectors), 8193},               {"walls", wallCountOffset(sectors), -32768},
-        {"sprites", spriteCountOffset(sectors, walls), 4097},    {"sprites", spriteCountOffset(sectors, walls), -1},
+        {mapFormat_t::build7, "sectors", 20, 1025},
+        {mapFormat_t::build7, "sectors", 20, 4096},  // a version 8 count
+        {mapFormat_t::build7, "sectors", 20, -1},
+        {mapFormat_t::build7, "sectors", 20, 0},
+        {mapFormat_t::build7, "walls", wallCountOffset(sectors), 8193},
+        {mapFormat_t::build7, "walls", wallCountOffset(sectors), -32768},
+        {mapFormat_t::build7, "sprites", spriteCountOffset(sectors, walls), 4097},
+        {mapFormat_t::build7, "sprites", spriteCountOffset(sectors, walls), -1},
+        {mapFormat_t::build8, "sectors", 20, 4097},
+        {mapFormat_t::build8, "walls", wallCountOffset(sectors), 16385},
+        {mapFormat_t::build9, "sprites", spriteCountOffset(sectors, walls), 16385},
+        {mapFormat_t::build9, "sectors", 20, -1},
     };
     for (const count_t& c : counts) {
-        std::vector<uint8_t> bytes = file;
+        std::vector<uint8_t> bytes = buildMapFile(map, c.format);
         putInt16(bytes, c.offset, c.value);
-        cases.push_back({std::string(c.what) + " count " + std::to_string(c.value),
+        cases.push_back({mapFormatName(c.format) + " " + c.what + " count " + std::to_string(c.value),
                          [bytes] { writeBytes("in.map", bytes); }, {}, 1, {"loadMap:: file is corrupted"}});
+    }
+    // A wall count the version allows, but the file ends after the walls it
+    // really holds: the missing walls and the sprite count read as zeros.
+    for (auto [format, status] : {std::pair{mapFormat_t::build8, 0}, {mapFormat_t::build7, 1}}) {
+        std::vector<uint8_t> bytes = buildMapFile(map, format);
+        putInt16(bytes, wallCountOffset(sectors), 16384);
+        bytes.resize(wallCountOffset(sectors) + 2 + 32 * walls);
+        cases.push_back({mapFormatName(format) + " claiming 16384 walls, cut short", [bytes] { writeBytes("in.map", bytes); },
+                         {}, status,
+                         {status == 0 ? "  numWalls: 16384" : "loadMap:: file is corrupted",
+                          status == 0 ? "Converted in " : "loadMap:: file is corrupted"}});
     }
     return cases;
 }

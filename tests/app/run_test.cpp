@@ -62,6 +62,27 @@ TEST(Run, ConvertsEveryFixtureIntoSoundBrushes) {
     }
 }
 
+// Versions 8 and 9 differ from 7 only in their limits: the same records give
+// the same Quake map byte for byte.
+TEST(Run, VersionsEightAndNineConvertLikeVersionSeven) {
+    for (const fixtureMap_t& fixture : fixtureMaps()) {
+        TempDir dir;
+        std::string outputs[3];
+        const mapFormat_t formats[3] = {mapFormat_t::build7, mapFormat_t::build8, mapFormat_t::build9};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(fixture.name + " " + mapFormatName(formats[i]));
+            writeBytes("fixture.map", buildMapFile(fixture.map, formats[i]));
+            runResult_t run = runSectorsmith({"-Input", "fixture", "-Output", "out", "-Replace"});
+            ASSERT_EQ(run.status, 0) << run.out;
+            EXPECT_TRUE(contains(run.out, "mapVersion: " + std::to_string(7 + i) + "\n")) << run.out;
+            outputs[i] = readText("out.map");
+        }
+        EXPECT_GT(outputs[0].size(), 100u) << fixture.name;
+        EXPECT_EQ(outputs[1], outputs[0]) << fixture.name;
+        EXPECT_EQ(outputs[2], outputs[0]) << fixture.name;
+    }
+}
+
 TEST(Run, ConvertsTheBundledSample) {
     for (const char* format : {"-Quake1", "-Replace", "-INTeger"}) {
         TempDir dir;

@@ -48,7 +48,8 @@ TEST(BuildMap, RecordsHaveTheSizesOfTheirVersion) {
     struct Case {
         int version;
         size_t sector, wall, sprite;
-    } cases[] = {{3, 30, 31, 38}, {4, 32, 32, 40}, {5, 37, 35, 38}, {6, 37, 32, 43}, {7, 40, 32, 44}};
+    } cases[] = {{3, 30, 31, 38}, {4, 32, 32, 40}, {5, 37, 35, 38}, {6, 37, 32, 43}, {7, 40, 32, 44},
+                 {8, 40, 32, 44}, {9, 40, 32, 44}};
     for (const Case& c : cases) {
         buildRecordSizes_t size = buildRecordSizes(c.version);
         EXPECT_EQ(size.sector, c.sector) << c.version;
@@ -143,8 +144,8 @@ TEST(BuildMap, ANegativeCountIsOutOfRange) {
     }
 }
 
-TEST(BuildMap, RejectsVersionsOutsideThreeToSeven) {
-    for (int32_t version : {0, 2, 8, -7, 0x0700}) {
+TEST(BuildMap, RejectsVersionsOutsideThreeToNine) {
+    for (int32_t version : {0, 2, 10, 11, -7, 0x0700}) {
         std::vector<uint8_t> file = buildMapFile(blankMap(1, 1, 0), mapFormat_t::build7);
         putLe(file, 0, version, 4);
         map_t map;
@@ -162,14 +163,14 @@ TEST(BuildMap, ScalesTheSlopesOfVersionsFiveAndSix) {
     } cases[] = {
         {5, 3, 96},      {6, -3, -96},       {5, 1023, 32736}, {6, 1024, 32767},
         {5, 2000, 32767}, {6, -2000, -32768}, {4, 3, 3},        {7, 2000, 2000},
-        {3, -3, -3},
+        {3, -3, -3},     {9, -2000, -2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.version) + ": " + std::to_string(c.stored));
         std::vector<uint8_t> file = buildMapFile(blankMap(1, 1, 0), buildFormat(c.version));
         size_t sector = recordStarts(c.version, 1, 1).sector;
-        size_t ceiling = c.version == 7 ? 18 : c.version >= 5 ? 8 : c.version == 4 ? 14 : 13;
-        size_t floor = c.version == 7 ? 26 : c.version >= 5 ? 10 : c.version == 4 ? 26 : 24;
+        size_t ceiling = c.version >= 7 ? 18 : c.version >= 5 ? 8 : c.version == 4 ? 14 : 13;
+        size_t floor = c.version >= 7 ? 26 : c.version >= 5 ? 10 : c.version == 4 ? 26 : 24;
         putLe(file, sector + ceiling, c.stored, 2);
         putLe(file, sector + floor, c.stored, 2);
         map_t map;

@@ -111,18 +111,24 @@ TEST(LoadMap, EveryFormatFromEveryPlaceGivesTheSameModel) {
     }
 }
 
-// Counts are checked in every format (in Blood 7.0 after un-scrambling).
+// Counts are checked in every format (in Blood 7.0 after un-scrambling)
+// against the limits of its version: versions 8 and 9 hold 4096 sectors,
+// 16384 walls and 16384 sprites, every other format 1024, 8192 and 4096.
 TEST(LoadMap, EveryFormatChecksTheRecordCounts) {
     struct Case {
         size_t sectors, walls, sprites;
         int32_t result;
-    } cases[] = {
-        {1024, 8192, 4096, mapLoaded}, {1025, 1, 0, mapCorrupted}, {1, 8193, 0, mapCorrupted},
-        {1, 1, 4097, mapCorrupted},    {0, 1, 0, mapCorrupted},    {1, 0, 0, mapCorrupted},
-        {1, 1, 0, mapLoaded},
     };
     TempDir dir;
     for (mapFormat_t format : allMapFormats) {
+        int32_t version = mapFormatVersion(format);
+        bool extended = version == 8 || version == 9;
+        size_t sectors = extended ? 4096 : 1024, walls = extended ? 16384 : 8192, sprites = extended ? 16384 : 4096;
+        const Case cases[] = {
+            {sectors, walls, sprites, mapLoaded}, {sectors + 1, 1, 0, mapCorrupted}, {1, walls + 1, 0, mapCorrupted},
+            {1, 1, sprites + 1, mapCorrupted},    {0, 1, 0, mapCorrupted},           {1, 0, 0, mapCorrupted},
+            {1, 1, 0, mapLoaded},
+        };
         for (const Case& c : cases) {
             SCOPED_TRACE(mapFormatName(format) + ": " + std::to_string(c.sectors) + " " + std::to_string(c.walls) +
                          " " + std::to_string(c.sprites));
@@ -205,7 +211,7 @@ TEST(LoadMap, ReportsEveryFailureAndLeavesTheMapEmpty) {
         {"missing", [] {}, mapNotFound, "loadMap:: file no found"},
         {"empty file", [] { writeBytes("m.map", {}); }, mapNotFound, "loadMap:: file no found"},
         {"version 2", [&] { writeBytes("m.map", withVersion(2)); }, mapUnsupported, "loadMap:: unsupported format"},
-        {"version 8", [&] { writeBytes("m.map", withVersion(8)); }, mapUnsupported, "loadMap:: unsupported format"},
+        {"version 10", [&] { writeBytes("m.map", withVersion(10)); }, mapUnsupported, "loadMap:: unsupported format"},
         {"blood 6.1", [&] { writeBytes("m.map", bloodOther); }, mapUnsupported, "loadMap:: unsupported format"},
         {"one byte 7", [] { writeBytes("m.map", {7}); }, mapCorrupted, "loadMap:: file is corrupted"},
         {"empty rff entry",

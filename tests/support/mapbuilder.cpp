@@ -11,9 +11,10 @@
 #include "mapin/resource.h"
 #include "support/lebytes.h"
 
-const mapFormat_t allMapFormats[8] = {mapFormat_t::build3,   mapFormat_t::build4,   mapFormat_t::build5,
-                                      mapFormat_t::build6,   mapFormat_t::build7,   mapFormat_t::blood600,
-                                      mapFormat_t::blood603, mapFormat_t::blood700};
+const mapFormat_t allMapFormats[10] = {mapFormat_t::build3,   mapFormat_t::build4,   mapFormat_t::build5,
+                                       mapFormat_t::build6,   mapFormat_t::build7,   mapFormat_t::build8,
+                                       mapFormat_t::build9,   mapFormat_t::blood600, mapFormat_t::blood603,
+                                       mapFormat_t::blood700};
 
 namespace {
 
@@ -64,7 +65,7 @@ struct versionLayout_t {
     const char* sprite;
 };
 
-// Versions 3 to 6; version 7 stores the model layout itself.
+// Versions 3 to 6; versions 7, 8 and 9 store the model layout itself.
 const versionLayout_t versionLayouts[4] = {
     {"firstWall wallCount ceilingStat:u8 ceilingPanX ceilingShade ceilingZ ceilingTile ceilingSlope "
      "floorStat:u8 floorPanX floorShade floorZ floorTile floorSlope loTag hiTag",
@@ -131,7 +132,7 @@ struct recordLayouts_t {
 };
 
 recordLayouts_t layoutsOf(int version) {
-    if (version == 7) return {wholeRecord(sectorModel), wholeRecord(wallModel), wholeRecord(spriteModel)};
+    if (version >= 7) return {wholeRecord(sectorModel), wholeRecord(wallModel), wholeRecord(spriteModel)};
     const versionLayout_t& layout = versionLayouts[version - 3];
     return {parseLayout(layout.sector, sectorModel), parseLayout(layout.wall, wallModel),
             parseLayout(layout.sprite, spriteModel)};
@@ -325,6 +326,8 @@ std::string mapDifference(const map_t& actual, const map_t& expected) {
         difference = recordsDifference("sprites", actual.sprites, expected.sprites, spriteModel);
     return difference;
 }
+
+int32_t mapFormatVersion(mapFormat_t format) { return isBlood(format) ? bloodVersion(format) : buildVersion(format); }
 
 std::string mapFormatName(mapFormat_t format) {
     if (isBlood(format)) {

@@ -15,9 +15,12 @@
 
 // ---- Map file formats -------------------------------------------------------
 
-enum class mapFormat_t { build3, build4, build5, build6, build7, blood600, blood603, blood700 };
+enum class mapFormat_t { build3, build4, build5, build6, build7, build8, build9, blood600, blood603, blood700 };
 
-extern const mapFormat_t allMapFormats[8];
+extern const mapFormat_t allMapFormats[10];
+
+// The mapVersion a map of `format` loads with (3 to 9, or the Blood word).
+int32_t mapFormatVersion(mapFormat_t format);
 
 // "build5", "blood603", ... (for test names).
 std::string mapFormatName(mapFormat_t format);
@@ -49,7 +52,7 @@ map_t expectedAfterLoad(const map_t& map, mapFormat_t format);
 // "walls[3].nextSector: 2 != -1" (header fields, then records field by field).
 std::string mapDifference(const map_t& actual, const map_t& expected);
 
-// Size in bytes of one record of each kind in a Build version 3 to 7 file.
+// Size in bytes of one record of each kind in a Build version 3 to 9 file.
 struct buildRecordSizes_t {
     size_t sector, wall, sprite;
 };
