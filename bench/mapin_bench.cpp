@@ -2,6 +2,8 @@
 // of a container's directory.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+
 #include "app/settings.h"
 #include "mapin/bloodmap.h"
 #include "mapin/buildmap.h"
@@ -12,18 +14,20 @@
 
 namespace {
 
-map_t largestMap() {
+// As many records as the format's version allows.
+map_t largestMap(mapFormat_t format) {
+    mapLimits_t limits = mapLimits(mapFormatVersion(format));
     map_t map;
-    map.sectors.resize(maxMapSectors);
-    map.walls.resize(maxMapWalls);
-    map.sprites.resize(maxMapSprites);
+    map.sectors.resize(static_cast<size_t>(limits.sectors));
+    map.walls.resize(static_cast<size_t>(limits.walls));
+    map.sprites.resize(static_cast<size_t>(limits.sprites));
     for (size_t i = 0; i < map.sectors.size(); ++i) map.sectors[i].extra = static_cast<int16_t>(i % 2);
     return map;
 }
 
 void readLargestMap(benchmark::State& state) {
     mapFormat_t format = static_cast<mapFormat_t>(state.range(0));
-    std::vector<uint8_t> file = buildMapFile(largestMap(), format);
+    std::vector<uint8_t> file = buildMapFile(largestMap(format), format);
     bool blood = format >= mapFormat_t::blood600;
     for (auto _ : state) {
         memStream_t stream;
@@ -35,18 +39,22 @@ void readLargestMap(benchmark::State& state) {
     state.SetLabel(mapFormatName(format));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
-BENCHMARK(readLargestMap)->DenseRange(0, 7);
+BENCHMARK(readLargestMap)->DenseRange(0, static_cast<int64_t>(std::size(allMapFormats)) - 1);
+
+// "F12.ART": appended piece by piece, as g++ 12 misreads "F" + std::string
+// as an overlapping copy.
+std::string numberedName(const char* prefix, int number, const char* extension) {
+    std::string name = prefix;
+    name += std::to_string(number);
+    name += extension;
+    return name;
+}
 
 // A 4096-entry container whose last entry is wanted.
 void loadLastContainerEntry(benchmark::State& state) {
     TempDir dir;
     std::vector<containerFile_t> files;
-    for (int i = 0; i < 4096; ++i) {
-        std::string name = "F";
-        name += std::to_string(i);
-        name += ".ART";
-        files.push_back({name, std::vector<uint8_t>(256, 1)});
-    }
+    for (int i = 0; i < 4096; ++i) files.push_back({numberedName("F", i, ".ART"), std::vector<uint8_t>(256, 1)});
     bool rff = state.range(0) != 0;
     writeBytes(rff ? "big.rff" : "big.grp", rff ? packRff(files, 3) : packGrp(files));
     runSettings.groupFileName = rff ? "big.rff" : "big.grp";
@@ -63,13 +71,15 @@ BENCHMARK(loadLastContainerEntry)->Arg(0)->Arg(1);
 void loadManyFromLargeContainer(benchmark::State& state) {
     TempDir dir;
     std::vector<containerFile_t> files;
-    for (int i = 0; i < 1000; ++i) files.push_back({"T" + std::to_string(i) + ".ART", std::vector<uint8_t>(65536, 7)});
+    for (int i = 0; i < 1000; ++i) files.push_back({numberedName("T", i, ".ART"), std::vector<uint8_t>(65536, 7)});
+    std::vector<std::string> wanted;
+    for (int i = 0; i < 1000; i += 10) wanted.push_back(numberedName("t", i, ".art"));
     writeBytes("big.grp", packGrp(files));
     runSettings.groupFileName = "big.grp";
     for (auto _ : state) {
-        for (int i = 0; i < 1000; i += 10) {
+        for (const std::string& name : wanted) {
             memStream_t stream;
-            benchmark::DoNotOptimize(loadResource(stream, "t" + std::to_string(i) + ".art"));
+            benchmark::DoNotOptimize(loadResource(stream, name));
         }
         releaseContainer();
     }

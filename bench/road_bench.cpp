@@ -189,4 +189,20 @@ void convertRoomGrid(benchmark::State& state) {
 }
 BENCHMARK(convertRoomGrid)->Arg(16)->Arg(32)->Arg(45)->Unit(benchmark::kMillisecond);
 
+// The program's conversion run on a version 8 file of side x side joined
+// rooms, up to the 4096 sectors and 16384 walls such a map may hold: twice
+// the walls should cost about twice the time.
+void roadGrowth(benchmark::State& state) {
+    TempDir dir;
+    map_t map = roomGrid(int32_t(state.range(0)));
+    writeBytes(inputName, buildMapFile(map, mapFormat_t::build8));
+    for (auto _ : state) {
+        quietSettings(false);
+        benchmark::DoNotOptimize(runConversion());
+    }
+    reportMap(state, map);
+    state.SetComplexityN(map.numWalls);
+}
+BENCHMARK(roadGrowth)->Arg(16)->Arg(23)->Arg(32)->Arg(45)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 }  // namespace

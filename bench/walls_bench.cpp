@@ -1,5 +1,5 @@
 // The wall pass must stay linear in the walls: a grid of rooms joined by
-// openings, up to the 8192 walls a map may hold.
+// openings, up to the 16384 walls a version 8 or 9 map may hold.
 #include <benchmark/benchmark.h>
 
 #include "app/run.h"
@@ -28,4 +28,4 @@ void wallPass(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(wallPass)->Arg(8)->Arg(16)->Arg(32)->Arg(45)->Complexity(benchmark::oN);
+BENCHMARK(wallPass)->Arg(8)->Arg(16)->Arg(32)->Arg(45)->Arg(64)->Complexity(benchmark::oN);
