@@ -42,13 +42,13 @@ void slabPass(const map_t& map, areaList_t& list, const slabPass_t& pass, bool p
     list.count = static_cast<int32_t>(list.items.size());
 }
 
-void wallPass(const map_t& map, areaList_t& list) {
+void wallPass(const map_t& map, areaList_t& list, bool trueMitres) {
     wallLinks_t links = buildWallLinks(map);
     for (int32_t i = 0; i < selectedSectorCount; ++i) {
         int32_t sector = selectedSectors[i];
         logMessage("Walls, sector[" + std::to_string(sector) + "]", 3);
         area_t area;
-        if (Sector2Walls(map, sector, area, links) == 1 && sector >= 0) {
+        if (Sector2Walls(map, sector, area, links, trueMitres) == 1 && sector >= 0) {
             list.items.push_back(std::move(area));
             list.count = static_cast<int32_t>(list.items.size());
         }
@@ -77,7 +77,7 @@ void convertMap(const map_t& map, areaList_t& list) {
     for (const slabPass_t& pass : slabPasses)
         if (!(runSettings.runFlags & pass.skipFlag)) slabPass(map, list, pass, playable);
     size_t slabs = list.items.size();
-    if (!(runSettings.runFlags & flagSkipWalls)) wallPass(map, list);
+    if (!(runSettings.runFlags & flagSkipWalls)) wallPass(map, list, playable);
     if (playable)
         list.start = placeStart(map, selectedSectors,
                                 [&](int32_t sector) { return slabPieces(list, slabs, sector); });

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "base/log.h"
 #include "base/numtext.h"
+#include "geometry/mitre.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void reportMissingNeighbour(int32_t w, const char* operation, const char* which)
 }
 
 // The prism of one-sided wall w; false when the wall has no end point.
-bool wallShape(const map_t& map, int32_t w, const wallLinks_t& links, shape_t& shape) {
+bool wallShape(const map_t& map, int32_t w, const wallLinks_t& links, bool trueMitres, shape_t& shape) {
     int32_t before = getWallBefore(map, w, links);
     if (before == -1) {
         reportMissingNeighbour(w, "getWallBefore", "preceding");
@@ -69,10 +70,15 @@ bool wallShape(const map_t& map, int32_t w, const wallLinks_t& links, shape_t& s
     xy_t a = wallPoint(map, w), b = wallPoint(map, end);
     int32_t farEnd = isWall(map, after) ? map.walls[after].nextPoint : -1;
     xy_t p3 = isWall(map, farEnd) ? wallPoint(map, farEnd) : b;
-    xy_t c1, c2;
-    int32_t corners = wallBackCorners(wallPoint(map, before), a, b, p3, runSettings.wallThickness, c1, c2);
-    addPoint(shape, c1, -1);
-    if (corners == 2) addPoint(shape, c2, -1);
+    if (trueMitres) {
+        for (xy_t back : mitredBackPoints(wallPoint(map, before), a, b, p3, runSettings.wallThickness))
+            addPoint(shape, back, -1);
+    } else {
+        xy_t c1, c2;
+        int32_t corners = wallBackCorners(wallPoint(map, before), a, b, p3, runSettings.wallThickness, c1, c2);
+        addPoint(shape, c1, -1);
+        if (corners == 2) addPoint(shape, c2, -1);
+    }
     addPoint(shape, b, map.walls[w].tile);
     addPoint(shape, a, -1);
     return true;
@@ -150,7 +156,8 @@ int32_t wallBackCorners(xy_t p0, xy_t a, xy_t b, xy_t p3, double thickness, xy_t
     return 1;
 }
 
-int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallLinks_t& links) {
+int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallLinks_t& links,
+                     bool trueMitres) {
     if (sector < 0 || sector >= mapSectorCount(map)) return 0;
     int32_t zTop = 0, zBottom = 0;
     sectorZRange(map, sector, &zTop, nullptr, nullptr, &zBottom);
@@ -162,7 +169,7 @@ int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallL
     for (int32_t w = first; w < last; ++w) {
         if (map.walls[w].nextWall != -1) continue;
         shape_t shape;
-        if (!wallShape(map, w, links, shape)) continue;
+        if (!wallShape(map, w, links, trueMitres, shape)) continue;
         area.shapes.push_back(std::move(shape));
         ++area.shapeCount;
     }

@@ -20,8 +20,11 @@ struct wallLinks_t {
 wallLinks_t buildWallLinks(const map_t& map);
 
 // Fills the zeroed `area` with the wall brushes of sector `sector`. 1 when at
-// least one brush was made, 0 otherwise (the area then stays zero).
-int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallLinks_t& links);
+// least one brush was made, 0 otherwise (the area then stays zero). With
+// trueMitres the back corners are true mitres shared with the neighbouring
+// prisms (see mitre.h) instead of points on the rounded corner bisectors.
+int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallLinks_t& links,
+                     bool trueMitres = false);
 int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area);
 
 // The one-sided wall that ends where w starts, reached around that point
