@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "geometry/clip.h"
 #include "geometry/outline.h"
+#include "geometry/sectorcut.h"
 #include "geometry/start.h"
 #include "geometry/walls.h"
 
@@ -32,11 +33,15 @@ void slabPass(const map_t& map, areaList_t& list, const slabPass_t& pass, bool p
         if (sector < 0) continue;
         logMessage(std::string(pass.label) + ", sector[" + std::to_string(sector) + "]", 3);
         area_t& area = list.items[base + i];
-        if (Sector2Area(&map, sector, &area, pass.mode) != 0) {
+        if (playable) {
+            // 1/16 of a Quake unit is the shortest edge the compilers handle well.
+            int32_t r = Sector2Pieces(map, sector, area, pass.mode, 1.0 / runSettings.mapScale.xy);
+            if (r == sectorCutDropped) selectedSectors[i] = -1;
+            if (pass.mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & 1;
+        } else if (Sector2Area(&map, sector, &area, pass.mode) != 0) {
             selectedSectors[i] = -1;
         } else {
             areaClip(&area);
-            if (playable && pass.mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & 1;
         }
     }
     list.count = static_cast<int32_t>(list.items.size());

@@ -31,9 +31,8 @@ int32_t neighbourSector(const map_t& map, const wall_t& wall) {
     return wall.nextSector;
 }
 
-// The tile of the edge that leaves a wall's point: none for a solid wall;
-// otherwise the other side's tile, except that a floor keeps its own tile
-// when the other side's wall has stat bit 1.
+}  // namespace
+
 int16_t edgeTileOf(const map_t& map, const wall_t& wall, int32_t mode) {
     if (neighbourSector(map, wall) < 0) return -1;
     if (wall.nextWall < 0 || wall.nextWall >= mapWallCount(map)) return -1;
@@ -41,6 +40,8 @@ int16_t edgeTileOf(const map_t& map, const wall_t& wall, int32_t mode) {
     if (mode == outlineFloor && (other.wallStat & 2) != 0) return wall.tile;
     return other.tile;
 }
+
+namespace {
 
 class sectorWalls_t {
 public:
@@ -226,9 +227,8 @@ double firstWallAngle(const map_t& map, int32_t sector) {
     return angle;
 }
 
-// Texture settings of the two caps: the surface gets the sector's tile, the
-// back face the caulk; bit 3 halves the surface's scale, bit 6 aligns it to
-// the first wall (and, on floors only, flips its y scale).
+}  // namespace
+
 void setFaces(const map_t& map, int32_t sector, area_t& area, int32_t mode) {
     const sector_t& s = map.sectors[sector];
     bool floor = mode == outlineFloor;
@@ -251,6 +251,8 @@ void setFaces(const map_t& map, int32_t sector, area_t& area, int32_t mode) {
         surface.rotation = firstWallAngle(map, sector);
     }
 }
+
+namespace {
 
 vertex_t vertexAt(xy_t p, double z) { return {p.x, p.y, z}; }
 

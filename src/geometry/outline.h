@@ -23,3 +23,13 @@ int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode
 // planeB) slab; the back plane lies 2048 height units beyond the extreme
 // height of the sector and its neighbours.
 void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& planeB, int32_t mode);
+
+// The tile of the edge that leaves a wall's point: none for a solid wall;
+// otherwise the other side's tile, except that a floor keeps its own tile
+// when the other side's wall has stat bit 1.
+int16_t edgeTileOf(const map_t& map, const wall_t& wall, int32_t mode);
+
+// Texture settings of the two caps: the surface gets the sector's tile, the
+// back face the caulk; bit 3 halves the surface's scale, bit 6 aligns it to
+// the first wall (and, on floors only, flips its y scale).
+void setFaces(const map_t& map, int32_t sector, area_t& area, int32_t mode);
