@@ -1,5 +1,6 @@
 #include "geometry/start.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,12 +72,29 @@ const shape_t* largestPiece(const std::vector<shape_t>& pieces) {
     return best;
 }
 
-// The selected sector that holds the point, or -1.
+// Distance from the point to the nearest wall of the sector.
+double wallDistance(const map_t& map, int32_t sector, xy_t p) {
+    double nearest = INFINITY;
+    forEachWall(map, sector, [&](xy_t a, xy_t b) {
+        double dx = b.x - a.x, dy = b.y - a.y;
+        double length2 = dx * dx + dy * dy;
+        double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        nearest = std::min(nearest, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+    });
+    return nearest;
+}
+
+// A start on a wall would stand in solid, where the compilers see the map
+// leak: it must keep this far (a Quake unit at scale 1) from every wall.
+const double wallClearance = 16;
+
+// The selected sector that holds the point clear of its walls, or -1.
 int32_t sectorHolding(const map_t& map, const std::vector<int32_t>& selection, xy_t p) {
     int32_t found = -1;
     double nearest = 0;
     for (int32_t sector : selection) {
-        if (sector < 0 || !pointInSector(map, sector, p)) continue;
+        if (sector < 0 || !pointInSector(map, sector, p) || wallDistance(map, sector, p) < wallClearance) continue;
         if (sector == map.startSector) return sector;
         double gap = std::fabs(floorAt(map, sector, p) - map.startZ);
         if (found < 0 || gap < nearest) {

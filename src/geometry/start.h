@@ -21,7 +21,7 @@ double sectorArea(const map_t& map, int32_t sector);
 int32_t quakeAngle(int32_t buildAngle);
 
 // Places the start. Among the selected sectors (negative entries are
-// skipped) that hold the start position, the header's start sector wins,
+// skipped) that hold the start position at least 16 units from their walls, the header's start sector wins,
 // then the one whose floor there lies nearest the start height. When none
 // holds it, the start goes to the middle of the largest piece of the
 // selected sector of largest area, with a warning. `piecesOf` gives a

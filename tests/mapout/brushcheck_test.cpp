@@ -66,3 +66,38 @@ TEST(BrushCheck, RefusesTextThatIsNoMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BrushCheck, CompilableOutputHasNoNearlyCoplanarOrNearlyAxialFaces) {
+    // A top made of two sloped faces whose normals differ by 2e-6 (a ridge
+    // the compilers flatten), and an end face tilted by 5e-8 from x = 32.
+    std::string ridge = std::string(capBottom) +
+                        "( 1 -0 16.499985 ) ( 0 -0 15.999984 ) ( 0 1 15.999984 ) c 0 0 0 1 1\r\n"
+                        "( 1 -0 16.500015 ) ( 0 -0 16.000016 ) ( 0 1 16.000016 ) c 0 0 0 1 1\r\n";
+    struct Case {
+        std::string caps;
+        int skippedSide;
+        std::string extra;
+        const char* reason;  // empty: sound
+    } cases[] = {
+        {std::string(capTop) + capBottom, -1, "", ""},
+        {ridge, -1, "", "nearly the same plane"},
+        {std::string(capTop) + capBottom, 1, "( 32 -0 1 ) ( 32.0000001 2 1 ) ( 32.0000001 2 0 ) c 0 0 0 1 1\r\n",
+         "nearly but not exactly axial"},
+    };
+    for (const Case& c : cases) {
+        std::string map = std::string(header) + brush(c.caps, c.skippedSide, c.extra) + "}\r\n";
+        EXPECT_TRUE(checkBrushes(map).faults.empty()) << describeFaults(checkBrushes(map));
+        brushReport_t report = checkBrushes(map, {true});
+        ASSERT_TRUE(report.parsed) << report.parseError;
+        if (*c.reason == 0) {
+            EXPECT_TRUE(report.faults.empty()) << describeFaults(report);
+        } else {
+            ASSERT_EQ(report.faults.size(), 1u) << c.extra;
+            EXPECT_NE(report.faults[0].reason.find(c.reason), std::string::npos) << report.faults[0].reason;
+        }
+    }
+}
+
+}  // namespace

@@ -68,8 +68,33 @@ vec_t areaVector(const polygon_t& polygon) {
     return sum * 0.5;
 }
 
+// Faults only maps meant to be compiled must avoid.
+std::string compilableFault(const std::vector<halfSpace_t>& planes) {
+    for (size_t i = 0; i < planes.size(); ++i) {
+        const vec_t& n = planes[i].normal;
+        double parts[] = {n.x, n.y, n.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            bool nearAxis = true, exact = true;
+            for (int other = 0; other < 3; ++other) {
+                if (other == axis) continue;
+                nearAxis = nearAxis && std::fabs(parts[other]) < 1e-5;
+                exact = exact && parts[other] == 0;
+            }
+            if (nearAxis && !exact) return "face " + std::to_string(i) + " is nearly but not exactly axial";
+        }
+        for (size_t j = i + 1; j < planes.size(); ++j) {
+            vec_t d = planes[i].normal - planes[j].normal;
+            if (std::fabs(d.x) < 1e-5 && std::fabs(d.y) < 1e-5 && std::fabs(d.z) < 1e-5 &&
+                std::fabs(planes[i].offset - planes[j].offset) < 0.01)
+                return "faces " + std::to_string(i) + " and " + std::to_string(j) +
+                       " lie on nearly the same plane";
+        }
+    }
+    return {};
+}
+
 // Empty when the brush is sound, else the first reason it is not.
-std::string brushFault(const std::vector<std::array<vec_t, 3>>& faces) {
+std::string brushFault(const std::vector<std::array<vec_t, 3>>& faces, const brushCheckOptions_t& options) {
     if (faces.size() < 4) return "fewer than four faces";
     std::vector<halfSpace_t> planes;
     for (size_t i = 0; i < faces.size(); ++i) {
@@ -86,6 +111,10 @@ std::string brushFault(const std::vector<std::array<vec_t, 3>>& faces) {
                 std::fabs(planes[i].offset - planes[j].offset) < 1e-6)
                 return "faces " + std::to_string(i) + " and " + std::to_string(j) +
                        " lie on the same plane";
+    if (options.compilable) {
+        std::string fault = compilableFault(planes);
+        if (!fault.empty()) return fault;
+    }
     double volume = 0;
     for (size_t i = 0; i < planes.size(); ++i) {
         polygon_t face = planeSquare(planes[i]);
@@ -112,7 +141,7 @@ bool parseFace(const std::string& line, std::array<vec_t, 3>& face) {
 
 }  // namespace
 
-brushReport_t checkBrushes(const std::string& mapText) {
+brushReport_t checkBrushes(const std::string& mapText, const brushCheckOptions_t& options) {
     brushReport_t report;
     std::istringstream in(mapText);
     std::string line, comment;
@@ -129,7 +158,7 @@ brushReport_t checkBrushes(const std::string& mapText) {
         } else if (line == "}") {
             if (depth == 0) return report.parseError = where + "unmatched }", report;
             if (depth == 2) {
-                std::string reason = brushFault(faces);
+                std::string reason = brushFault(faces, options);
                 if (!reason.empty()) report.faults.push_back({report.brushCount, comment, reason});
                 ++report.brushCount;
                 comment.clear();
@@ -148,7 +177,9 @@ brushReport_t checkBrushes(const std::string& mapText) {
     return report;
 }
 
-brushReport_t checkBrushFile(const std::string& path) { return checkBrushes(readText(path)); }
+brushReport_t checkBrushFile(const std::string& path, const brushCheckOptions_t& options) {
+    return checkBrushes(readText(path), options);
+}
 
 std::string describeFaults(const brushReport_t& report) {
     std::string text = report.parseError;

@@ -21,8 +21,16 @@ struct brushReport_t {
     std::vector<brushFault_t> faults;
 };
 
-brushReport_t checkBrushes(const std::string& mapText);
-brushReport_t checkBrushFile(const std::string& path);
+// Stricter checks for maps meant to be compiled: no two faces of a brush on
+// nearly the same plane (normals within 1e-5, distances within 0.01), which
+// the compilers merge and so hollow the brush; and every face whose normal
+// lies within 1e-5 of an axis exactly axial.
+struct brushCheckOptions_t {
+    bool compilable = false;
+};
+
+brushReport_t checkBrushes(const std::string& mapText, const brushCheckOptions_t& options = {});
+brushReport_t checkBrushFile(const std::string& path, const brushCheckOptions_t& options = {});
 
 // One line per fault, for test failure messages.
 std::string describeFaults(const brushReport_t& report);

@@ -1,0 +1,45 @@
+// Maps meant to be compiled, end to end: every fixture converted with
+// -Playable into brushes the strict checks accept, with the player start.
+#include <gtest/gtest.h>
+
+#include "support/brushcheck.h"
+#include "support/mapbuilder.h"
+#include "support/playablemaps.h"
+#include "support/runner.h"
+#include "support/tempdir.h"
+
+namespace {
+
+std::vector<fixtureMap_t> everyMap() {
+    std::vector<fixtureMap_t> maps = fixtureMaps();
+    for (fixtureMap_t& fixture : playableMaps()) maps.push_back(std::move(fixture));
+    return maps;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(Playable, EveryFixtureConvertsIntoBrushesReadyToCompile) {
+    for (const fixtureMap_t& fixture : everyMap()) {
+        for (const char* format : {"-Quake1", "-Replace"}) {
+            SCOPED_TRACE(fixture.name + " " + format);
+            TempDir dir;
+            writeBytes("fixture.map", buildMapFile(fixture.map, mapFormat_t::build7));
+            runResult_t run = runSectorsmith({"-Input", "fixture", "-Output", "out", "-Playable", format});
+            ASSERT_EQ(run.status, 0) << run.out;
+            // The fixtures made for the default output start at a corner, on
+            // a wall: their start moves into the largest room, with a warning.
+            bool moved = fixture.map.startX == 0 && fixture.map.startY == 0;
+            EXPECT_EQ(contains(run.out, "placeStart:: start lies in no selected sector"), moved) << run.out;
+            EXPECT_TRUE(contains(run.out, moved ? "1 warning(s), 0 error(s)\n" : "0 warning(s), 0 error(s)\n"))
+                << run.out;
+            std::string text = readText("out.map");
+            EXPECT_TRUE(contains(text, "}\r\n// entity 1\r\n{\r\n\"classname\" \"info_player_start\"\r\n"));
+            brushReport_t report = checkBrushes(text, {true});
+            ASSERT_TRUE(report.parsed) << report.parseError;
+            EXPECT_GT(report.brushCount, 0);
+            EXPECT_TRUE(report.faults.empty()) << describeFaults(report);
+        }
+    }
+}
+
+}  // namespace
