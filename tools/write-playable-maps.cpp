@@ -1,10 +1,12 @@
 // Writes the maps that output meant to be compiled is checked on, as Build
 // version 7 files, for converting with -Playable and compiling by hand.
-// Usage: write-playable-maps <folder>  (also writes grid32.map, the largest)
+// Usage: write-playable-maps <folder>  (also grid32.map and town32.map, the
+// largest)
 #include <cstdio>
 #include <string>
 
 #include "platform/files.h"
+#include "support/largemaps.h"
 #include "support/mapbuilder.h"
 #include "support/playablemaps.h"
 
@@ -31,5 +33,8 @@ int main(int argc, char** argv) {
         if (!writeMap(folder + "/play" + std::to_string(index++) + ".map", fixture.map)) return 1;
     for (const fixtureMap_t& fixture : fixtureMaps())
         if (!writeMap(folder + "/fixture" + std::to_string(index++) + ".map", fixture.map)) return 1;
-    return writeMap(folder + "/grid32.map", roomGrid(32)) ? 0 : 1;
+    bool written = writeMap(folder + "/grid32.map", steppedRoomGrid(32));
+    // 1024 sectors, the most a version 7 map may hold.
+    written = written && writeMap(folder + "/town32.map", townMap(32, 32));
+    return written ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "geometry/clip.h"
 #include "geometry/outline.h"
 #include "geometry/vertexcut.h"
@@ -48,8 +48,7 @@ int32_t Sector2Pieces(const map_t& map, int32_t sector, area_t& area, int32_t mo
         return sectorCutFilled;
     }
     if (cut.pieces.empty()) {
-        logMessage("Sector2Area:: " + sectorText(sector) + " is too small to process", 0);
-        ++warningCount;
+        logWarning("Sector2Area:: " + sectorText(sector) + " is too small to process");
         return sectorCutNoArea;
     }
     if (cut.cleaned) logMessage("Sector2Area:: " + sectorText(sector) + " outline cleaned", 2);

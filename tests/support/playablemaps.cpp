@@ -99,7 +99,7 @@ map_t skyRooms() {
 
 }  // namespace
 
-map_t roomGrid(int32_t side) {
+map_t steppedRoomGrid(int32_t side) {
     map_t map;
     const int32_t size = 512;
     for (int32_t row = 0; row < side; ++row)
@@ -123,6 +123,6 @@ std::vector<fixtureMap_t> playableMaps() {
         {"outline touching itself", touchingItself()},
         {"two outlines in one sector", severalOutlines()},
         {"parallaxed sky", skyRooms()},
-        {"grid of 8 x 8 rooms", roomGrid(8)},
+        {"grid of 8 x 8 rooms", steppedRoomGrid(8)},
     };
 }

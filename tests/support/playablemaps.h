@@ -14,4 +14,4 @@ std::vector<fixtureMap_t> playableMaps();
 
 // `side` x `side` square rooms sharing their walls, floors and ceilings
 // stepping in a pattern; 32 x 32 fills the 1024 sectors a map may hold.
-map_t roomGrid(int32_t side);
+map_t steppedRoomGrid(int32_t side);
