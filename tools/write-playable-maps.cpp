@@ -1,6 +1,6 @@
 // Writes the maps that output meant to be compiled is checked on, as Build
 // version 7 files, for converting with -Playable and compiling by hand.
-// Usage: write-playable-maps <folder>  (also grid32.map and town32.map, the
+// Usage: write-playable-maps <folder>  (also grid32.map and town28.map, the
 // largest)
 #include <cstdio>
 #include <string>
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     for (const fixtureMap_t& fixture : fixtureMaps())
         if (!writeMap(folder + "/fixture" + std::to_string(index++) + ".map", fixture.map)) return 1;
     bool written = writeMap(folder + "/grid32.map", steppedRoomGrid(32));
-    // 1024 sectors, the most a version 7 map may hold.
-    written = written && writeMap(folder + "/town32.map", townMap(32, 32));
+    // About 7100 walls, near the 8192 a version 7 map may hold.
+    written = written && writeMap(folder + "/town28.map", townMap(28, 28));
     return written ? 0 : 1;
 }

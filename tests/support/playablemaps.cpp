@@ -38,9 +38,9 @@ map_t oddAngles() {
 map_t stairs() {
     map_t map;
     for (int32_t i = 0; i < 8; ++i)
-        addSector(map, {rectangleLoop(i * 256, 0, (i + 1) * 256, 1024)}, floorZ - i * 2048, ceilingZ - 8 * 2048, 0, 1, 2);
+        addSector(map, {rectangleLoop(i * 512, 0, (i + 1) * 512, 1024)}, floorZ - i * 2048, ceilingZ - 8 * 2048, 0, 1, 2);
     joinSectors(map);
-    startIn(map, 128, 512, 0);
+    startIn(map, 256, 512, 0);
     return map;
 }
 
