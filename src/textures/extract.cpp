@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "textures/art.h"
+#include "textures/compiletex.h"
 #include "textures/palette.h"
 #include "textures/writers.h"
 
@@ -49,7 +50,15 @@ std::string tileFileName(int32_t tileNumber, const char* extension) {
 // Writes the tiles as the mode says; the number of files that failed.
 int32_t writeTiles(const extractMode_t& mode, std::vector<tile_t>& tiles, color_t& input, color_t& output) {
     color_t& palette = mode.palette == writerPalette_t::input ? input : output;
-    if (mode.writer == writer_t::wad) return writeWad(texturePackageName(runSettings.texFolder, runSettings.inputMapName), tiles, palette, mode.wadKind) ? 0 : 1;
+    if (mode.writer == writer_t::wad) {
+        // A Quake I map meant to be compiled also names the sky and the caulk.
+        std::vector<namedTile_t> named;
+        if (mode.wadKind == 2 && (runSettings.runFlags & flagPlayable)) named = compileTextures(runSettings.caulkTexture);
+        return writeWad(texturePackageName(runSettings.texFolder, runSettings.inputMapName), tiles, palette,
+                        mode.wadKind, &named)
+                   ? 0
+                   : 1;
+    }
     if (!runSettings.texFolder.empty()) makeFolders(runSettings.texFolder + "/");
     int32_t failures = 0;
     for (tile_t& tile : tiles) {

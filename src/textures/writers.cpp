@@ -143,8 +143,9 @@ bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette) {
     return writeWhole("writeMipTex", name, out);
 }
 
-bool writeWad(const std::string& name, std::vector<tile_t>& tiles, color_t& palette, int32_t kind) {
-    if (tiles.empty()) return true;
+bool writeWad(const std::string& name, std::vector<tile_t>& tiles, color_t& palette, int32_t kind,
+              std::vector<namedTile_t>* named) {
+    if (tiles.empty() && (!named || named->empty())) return true;
     if (!mayWrite(name)) return true;
     announce(name);
     bool wad3 = kind == 3;
@@ -158,18 +159,20 @@ bool writeWad(const std::string& name, std::vector<tile_t>& tiles, color_t& pale
     // One lump at a time: each tile's levels live only while its lump is written.
     std::vector<wadEntry_t> entries;
     uint32_t offset = wadHeaderSize;
-    for (tile_t& tile : tiles) {
+    auto putLump = [&](tile_t& tile, const std::string& lumpName) {
         mipMap_t mip;
         genMipMap(tile, palette, mip);
         bytes.clear();
-        std::string lumpName = std::to_string(tile.tileNumber);
         putMipTex(bytes, mipLayout, lumpName, mip);
         if (wad3) putWad3Palette(bytes, palette);
         clear(mip);
         writeReplace(file, bytes.data(), bytes.size());
         entries.push_back({offset, static_cast<uint32_t>(bytes.size()), lumpName});
         offset += static_cast<uint32_t>(bytes.size());
-    }
+    };
+    for (tile_t& tile : tiles) putLump(tile, std::to_string(tile.tileNumber));
+    if (named)
+        for (namedTile_t& lump : *named) putLump(lump.tile, lump.name);
     bytes.clear();
     putWadDirectory(bytes, entries, wad3 ? 'C' : 'D');
     writeReplace(file, bytes.data(), bytes.size());

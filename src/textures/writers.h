@@ -29,4 +29,10 @@ bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette);
 // One package of all tiles, each a lump named after its tile number: kind 2
 // (WAD2) or kind 3 (WAD3, every lump carrying `palette`'s colours). May
 // resize the tiles' canvases in place.
-bool writeWad(const std::string& name, std::vector<tile_t>& tiles, color_t& palette, int32_t kind);
+// `named` lumps follow the tiles under their own names.
+struct namedTile_t {
+    std::string name;
+    tile_t tile;
+};
+bool writeWad(const std::string& name, std::vector<tile_t>& tiles, color_t& palette, int32_t kind,
+              std::vector<namedTile_t>* named = nullptr);

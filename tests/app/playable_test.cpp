@@ -34,6 +34,9 @@ TEST(Playable, EveryFixtureConvertsIntoBrushesReadyToCompile) {
                 << run.out;
             std::string text = readText("out.map");
             EXPECT_TRUE(contains(text, "}\r\n// entity 1\r\n{\r\n\"classname\" \"info_player_start\"\r\n"));
+            bool quake1 = std::string(format) == "-Quake1";
+            bool sky = fixture.name == "parallaxed sky";
+            EXPECT_EQ(contains(text, quake1 ? ") sky 0 0 0 1 1\r\n" : ") /sky 0 0 0 1 1 0 4 0\r\n"), sky);
             brushReport_t report = checkBrushes(text, {true});
             ASSERT_TRUE(report.parsed) << report.parseError;
             EXPECT_GT(report.brushCount, 0);

@@ -316,3 +316,41 @@ TEST(ExtractRun, Quake1WadLineNamesThePackageBesideTheInputMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// With -Playable a WAD2 package also holds the sky and the caulk texture the
+// map names, each of one colour; WAD3 packages stay as they are.
+TEST(ExtractRun, PlayableWad2AddsTheSkyAndTheCaulkTexture) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* package;
+        std::vector<std::string> extra;
+    } cases[] = {
+        {{"-TexExtractWAD2", "PALETTE.DAT", "PALETTE.DAT", "-Quake1"}, "sample.wad", {"sky", "caulk"}},
+        {{"-TexExtractWAD2", "PALETTE.DAT", "PALETTE.DAT", "-Quake1", "-TexCaulk", "Clip"}, "sample.wad",
+         {"sky", "clip"}},
+        {{"-TexExtractWAD3", "PALETTE.DAT", "-Quake1"}, "sample.wad", {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        copySample();
+        std::vector<std::string> options = c.options;
+        options.push_back("-Playable");
+        runResult_t run = runOnSample(options);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        wadFile_t wad = readWad(readBytes(c.package));
+        size_t tiles = readSampleArt().size();
+        ASSERT_EQ(wad.lumps.size(), tiles + c.extra.size());
+        for (size_t i = 0; i < c.extra.size(); ++i) {
+            const wadLump_t& lump = wad.lumps[tiles + i];
+            EXPECT_EQ(lump.name, c.extra[i]);
+            EXPECT_EQ(lump.texture.width, i == 0 ? 256u : 64u);
+            ASSERT_FALSE(lump.texture.levels[0].empty());
+            const std::vector<uint8_t>& pixels = lump.texture.levels[0];
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), pixels[0]), std::ptrdiff_t(pixels.size()));
+        }
+    }
+}
+
+}  // namespace
