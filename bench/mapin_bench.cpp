@@ -4,7 +4,6 @@
 
 #include <iterator>
 
-#include "app/settings.h"
 #include "mapin/bloodmap.h"
 #include "mapin/buildmap.h"
 #include "mapin/resource.h"
@@ -57,10 +56,10 @@ void loadLastContainerEntry(benchmark::State& state) {
     for (int i = 0; i < 4096; ++i) files.push_back({numberedName("F", i, ".ART"), std::vector<uint8_t>(256, 1)});
     bool rff = state.range(0) != 0;
     writeBytes(rff ? "big.rff" : "big.grp", rff ? packRff(files, 3) : packGrp(files));
-    runSettings.groupFileName = rff ? "big.rff" : "big.grp";
+    const char* group = rff ? "big.rff" : "big.grp";
     for (auto _ : state) {
         memStream_t stream;
-        benchmark::DoNotOptimize(loadResource(stream, "f4095.art"));
+        benchmark::DoNotOptimize(loadResource(stream, "f4095.art", group));
     }
     state.SetLabel(rff ? "rff3" : "grp");
 }
@@ -75,11 +74,10 @@ void loadManyFromLargeContainer(benchmark::State& state) {
     std::vector<std::string> wanted;
     for (int i = 0; i < 1000; i += 10) wanted.push_back(numberedName("t", i, ".art"));
     writeBytes("big.grp", packGrp(files));
-    runSettings.groupFileName = "big.grp";
     for (auto _ : state) {
         for (const std::string& name : wanted) {
             memStream_t stream;
-            benchmark::DoNotOptimize(loadResource(stream, name));
+            benchmark::DoNotOptimize(loadResource(stream, name, "big.grp"));
         }
         releaseContainer();
     }

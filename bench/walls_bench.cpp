@@ -2,8 +2,6 @@
 // openings, up to the 16384 walls a version 8 or 9 map may hold.
 #include <benchmark/benchmark.h>
 
-#include "app/run.h"
-#include "app/settings.h"
 #include "base/log.h"
 #include "geometry/convert.h"
 #include "support/largemaps.h"
@@ -12,14 +10,14 @@ namespace {
 
 void wallPass(benchmark::State& state) {
     map_t map = roomGrid(static_cast<int>(state.range(0)));
-    runSettings.runFlags = flagSkipFloors | flagSkipCeilings;
+    convertOptions_t options;
+    options.skipFloors = options.skipCeilings = true;
+    std::vector<int32_t> selection;
+    for (int32_t s = 0; s < map.numSectors; ++s) selection.push_back(s);
     startLog(-1, "");  // no console output
     for (auto _ : state) {
-        selectedSectors.clear();
-        for (int32_t s = 0; s < map.numSectors; ++s) selectedSectors.push_back(s);
-        selectedSectorCount = map.numSectors;
         areaList_t list;
-        convertMap(map, list);
+        convertMap(map, selection, options, list);
         benchmark::DoNotOptimize(list.count);
         clearAreaList(list);
     }

@@ -1,8 +1,6 @@
 // The whole road from map file to Quake map over arbitrary map bytes behind
 // a valid header: outlines, clipping, wall brushes and the writer, with -1
 // selection entries and broken wall links wherever the fuzzer puts them.
-#include "app/run.h"
-#include "app/settings.h"
 #include "fuzzsupport.h"
 #include "geometry/convert.h"
 #include "mapin/map.h"
@@ -12,19 +10,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterFuzzFolder();
     freshRun();
     if (size < 2) return 0;
-    // The first byte picks the run flags (skips, Quake I, integer planes).
-    runSettings.runFlags = data[0] & (flagSkipFloors | flagSkipCeilings | flagSkipWalls | flagQuake1 |
-                                      flagIntegerPlanes);
+    // The first byte picks the skips, Quake I and integer planes.
+    convertOptions_t options;
+    options.skipFloors = data[0] & 1;
+    options.skipCeilings = data[0] & 2;
+    options.skipWalls = data[0] & 4;
+    quakeMapOptions_t writer;
+    writer.quake1 = data[0] & 8;
+    writer.integerPlanes = data[0] & 16;
     putFile("fuzz.map", framedMap(data + 1, size - 1));
     map_t map;
     if (loadMap(map, "fuzz.map") != mapLoaded) return 0;
-    selectedSectors.clear();
-    for (int32_t s = 0; s < map.numSectors; ++s) selectedSectors.push_back(s);
-    selectedSectorCount = map.numSectors;
+    std::vector<int32_t> selection;
+    for (int32_t s = 0; s < map.numSectors; ++s) selection.push_back(s);
     areaList_t list;
-    convertMap(map, list);
-    writeQuakeMap("fuzz-out.map", list, runSettings.runFlags & flagQuake1,
-                  runSettings.runFlags & flagIntegerPlanes);
+    convertMap(map, selection, options, list);
+    writeQuakeMap("fuzz-out.map", list, writer);
     clearMap(map);
     clearAreaList(list);
     return 0;

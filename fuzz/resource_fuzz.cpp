@@ -2,7 +2,6 @@
 // byte chooses a raw GRP, a GRP or ".dat" behind a valid signature, or an RFF
 // behind a valid signature and version 2, 3.0 or 3.1, so that the directory
 // walks are reached.
-#include "app/settings.h"
 #include "fuzzsupport.h"
 #include "mapin/resource.h"
 
@@ -30,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     container.insert(container.end(), data + 1, data + size);
     putFile(name, container);
-    runSettings.groupFileName = name;
     memStream_t stream;
-    if (loadResource(stream, "e1l1.map") && stream.size != stream.data.size()) __builtin_trap();
+    if (loadResource(stream, "e1l1.map", name) && stream.size != stream.data.size()) __builtin_trap();
     releaseStream(stream);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "base/log.h"
 #include "base/numtext.h"
+#include "base/paths.h"
 #include "geometry/convert.h"
 #include "mapin/map.h"
 #include "mapin/resource.h"
@@ -40,7 +41,60 @@ struct elapsedUnit_t {
 
 const elapsedUnit_t elapsedUnits[] = {{86400, " D "}, {3600, " h "}, {60, " m "}};
 
+// The package the Quake I wad line names. With a texture folder: the folder
+// + ".wad". Without one: the package the WAD modes write beside the input
+// map, whether or not this run writes it, seen from the output map's folder,
+// where the map compilers look for it.
+std::string wadLineName(const runSettings_t& settings) {
+    std::string package = texturePackageName(settings.texFolder, settings.inputMapName);
+    return settings.texFolder.empty() ? relativePath(package, folderOf(settings.outputMapName)) : package;
+}
+
 }  // namespace
+
+convertOptions_t convertOptionsOf(const runSettings_t& settings) {
+    convertOptions_t options;
+    options.skipFloors = settings.runFlags & flagSkipFloors;
+    options.skipCeilings = settings.runFlags & flagSkipCeilings;
+    options.skipWalls = settings.runFlags & flagSkipWalls;
+    options.wallThickness = settings.wallThickness;
+    options.playable = settings.runFlags & flagPlayable;
+    // 1/16 of a Quake unit is the shortest edge the compilers handle well.
+    options.shortestEdge = 1.0 / settings.mapScale.xy;
+    return options;
+}
+
+quakeMapOptions_t quakeMapOptionsOf(const runSettings_t& settings) {
+    quakeMapOptions_t options;
+    options.quake1 = settings.runFlags & flagQuake1;
+    options.integerPlanes = settings.runFlags & flagIntegerPlanes;
+    options.playable = settings.runFlags & flagPlayable;
+    options.scale = settings.mapScale;
+    // Quake I names textures by their lump in the package; Quake II by their
+    // path under the game's texture folder.
+    options.texturePrefix = options.quake1 ? std::string() : settings.texFolder + "/";
+    options.caulkTexture = settings.caulkTexture;
+    if (options.quake1) options.wadName = wadLineName(settings);
+    return options;
+}
+
+replaceGuard_t replaceGuardOf(runSettings_t& settings) {
+    return [&settings](const std::string& name) { return confirmOverwrite(name, &settings.runFlags, flagReplace); };
+}
+
+extractOptions_t extractOptionsOf(runSettings_t& settings) {
+    extractOptions_t options;
+    options.mode = settings.texExtractMode;
+    options.palIn = settings.palIn;
+    options.palOut = settings.palOut;
+    options.texFolder = settings.texFolder;
+    options.inputMapName = settings.inputMapName;
+    options.containerName = settings.groupFileName;
+    options.mayReplace = replaceGuardOf(settings);
+    options.playable = settings.runFlags & flagPlayable;
+    options.caulkTexture = settings.caulkTexture;
+    return options;
+}
 
 std::string formatElapsed(double x) {
     std::string text;
@@ -66,19 +120,18 @@ int32_t runConversion() {
     }
     double start = clockSeconds();
     map_t map;
-    if (loadMap(map, runSettings.inputMapName) != mapLoaded) {
+    if (loadMap(map, runSettings.inputMapName, runSettings.groupFileName) != mapLoaded) {
         releaseContainer();
         return 1;
     }
     selectSectors(map);
     areaList_t list;
-    convertMap(map, list);
-    // Before the writer, which changes texFolder. A texture file that could
-    // not be written makes the run fail once everything else is done.
-    int32_t textureFailures = runSettings.texExtractMode != 0 ? texExtract(map) : 0;
-    int32_t written = writeQuakeMap(runSettings.outputMapName, list, runSettings.runFlags & flagQuake1,
-                                    runSettings.runFlags & flagIntegerPlanes,
-                                    runSettings.runFlags & flagPlayable);
+    selectedSectors = convertMap(map, selectedSectors, convertOptionsOf(runSettings), list);
+    // A texture file that could not be written makes the run fail once
+    // everything else is done.
+    int32_t textureFailures =
+        runSettings.texExtractMode != texExtractNone ? texExtract(map, extractOptionsOf(runSettings)) : 0;
+    int32_t written = writeQuakeMap(runSettings.outputMapName, list, quakeMapOptionsOf(runSettings));
     double elapsed = clockSeconds() - start;
     logMessage("", 0);
     logMessage("Converted in " + formatElapsed(elapsed), 0);

@@ -128,7 +128,7 @@ int32_t takeTexCaulk(arguments_t& a) {
 
 // The texture-extraction options share one routine; only one of them may be
 // given per run.
-template <int32_t mode>
+template <texExtractMode_t mode>
 int32_t takeTexExtract(arguments_t& a) {
     if (runSettings.texExtractMode != 0) return -1;
     runSettings.palIn = forwardSlashes(a[0]);

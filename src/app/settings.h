@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "mapout/quakemap.h"
+#include "textures/extract.h"
+
 // Bits of runFlags.
 enum : int32_t {
     flagSkipFloors = 1,
@@ -17,21 +20,6 @@ enum : int32_t {
     flagPlayable = 128,  // write a map meant for the Quake compilers
 };
 
-// Values of texExtractMode.
-enum : int32_t {
-    texExtractNone = 0,
-    texExtractTga = 1,
-    texExtractWal = 2,
-    texExtractMip = 3,
-    texExtractWad2 = 4,
-    texExtractWad3 = 5,
-};
-
-struct mapScale_t {
-    double xy = 1.0;
-    double z = 1.0;
-};
-
 struct runSettings_t {
     int32_t runFlags = 0;
     std::string inputMapName;
@@ -42,7 +30,7 @@ struct runSettings_t {
     mapScale_t mapScale;
     std::string texFolder;
     std::string caulkTexture;
-    int32_t texExtractMode = 0;  // 0 none, 1 TGA, 2 WAL, 3 MIP, 4 WAD2, 5 WAD3
+    texExtractMode_t texExtractMode = texExtractNone;
     std::string palIn;
     std::string palOut;
     int32_t debugLevel = 0;

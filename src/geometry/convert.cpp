@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/run.h"
-#include "app/settings.h"
 #include "base/log.h"
 #include "geometry/clip.h"
 #include "geometry/outline.h"
@@ -14,32 +12,32 @@
 namespace {
 
 struct slabPass_t {
-    int32_t skipFlag;
+    bool convertOptions_t::*skip;
     int32_t mode;
     const char* label;
 };
 
 const slabPass_t slabPasses[] = {
-    {flagSkipFloors, outlineFloor, "Floor"},
-    {flagSkipCeilings, outlineCeiling, "Ceiling"},
+    {&convertOptions_t::skipFloors, outlineFloor, "Floor"},
+    {&convertOptions_t::skipCeilings, outlineCeiling, "Ceiling"},
 };
 
 // One record per selection entry, filled for the entries still selected.
-void slabPass(const map_t& map, areaList_t& list, const slabPass_t& pass, bool playable) {
+void slabPass(const map_t& map, std::vector<int32_t>& selection, areaList_t& list, const slabPass_t& pass,
+              const convertOptions_t& options) {
     size_t base = list.items.size();
-    list.items.resize(base + selectedSectorCount);
-    for (int32_t i = 0; i < selectedSectorCount; ++i) {
-        int32_t sector = selectedSectors[i];
+    list.items.resize(base + selection.size());
+    for (size_t i = 0; i < selection.size(); ++i) {
+        int32_t sector = selection[i];
         if (sector < 0) continue;
         logMessage(std::string(pass.label) + ", sector[" + std::to_string(sector) + "]", 3);
         area_t& area = list.items[base + i];
-        if (playable) {
-            // 1/16 of a Quake unit is the shortest edge the compilers handle well.
-            int32_t r = Sector2Pieces(map, sector, area, pass.mode, 1.0 / runSettings.mapScale.xy);
-            if (r == sectorCutDropped) selectedSectors[i] = -1;
+        if (options.playable) {
+            int32_t r = Sector2Pieces(map, sector, area, pass.mode, options.shortestEdge);
+            if (r == sectorCutDropped) selection[i] = -1;
             if (pass.mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & 1;
         } else if (Sector2Area(&map, sector, &area, pass.mode) != 0) {
-            selectedSectors[i] = -1;
+            selection[i] = -1;
         } else {
             areaClip(&area);
         }
@@ -47,13 +45,13 @@ void slabPass(const map_t& map, areaList_t& list, const slabPass_t& pass, bool p
     list.count = static_cast<int32_t>(list.items.size());
 }
 
-void wallPass(const map_t& map, areaList_t& list, bool trueMitres) {
+void wallPass(const map_t& map, const std::vector<int32_t>& selection, const wallStyle_t& style,
+              areaList_t& list) {
     wallLinks_t links = buildWallLinks(map);
-    for (int32_t i = 0; i < selectedSectorCount; ++i) {
-        int32_t sector = selectedSectors[i];
+    for (int32_t sector : selection) {
         logMessage("Walls, sector[" + std::to_string(sector) + "]", 3);
         area_t area;
-        if (Sector2Walls(map, sector, area, links, trueMitres) == 1 && sector >= 0) {
+        if (Sector2Walls(map, sector, area, links, style) == 1 && sector >= 0) {
             list.items.push_back(std::move(area));
             list.count = static_cast<int32_t>(list.items.size());
         }
@@ -72,22 +70,21 @@ std::vector<shape_t> slabPieces(const areaList_t& list, size_t slabs, int32_t se
 
 }  // namespace
 
-void convertMap(const map_t& map, areaList_t& list) {
+std::vector<int32_t> convertMap(const map_t& map, std::vector<int32_t> selection, const convertOptions_t& options,
+                                areaList_t& list) {
     logMessage("--- convertMap ---", 0);
-    logMessage("Using " + std::to_string(selectedSectorCount) + "/" + std::to_string(map.numSectors) +
-                   " sector(s)",
-               0);
+    logMessage("Using " + std::to_string(selection.size()) + "/" + std::to_string(map.numSectors) + " sector(s)", 0);
     list.items.resize(list.count);
-    bool playable = runSettings.runFlags & flagPlayable;
     for (const slabPass_t& pass : slabPasses)
-        if (!(runSettings.runFlags & pass.skipFlag)) slabPass(map, list, pass, playable);
+        if (!(options.*pass.skip)) slabPass(map, selection, list, pass, options);
     size_t slabs = list.items.size();
-    if (!(runSettings.runFlags & flagSkipWalls)) wallPass(map, list, playable);
-    if (playable)
-        list.start = placeStart(map, selectedSectors,
-                                [&](int32_t sector) { return slabPieces(list, slabs, sector); });
+    // Playable maps get true mitres: the compilers need prisms that meet.
+    if (!options.skipWalls) wallPass(map, selection, {options.wallThickness, options.playable}, list);
+    if (options.playable)
+        list.start = placeStart(map, selection, [&](int32_t sector) { return slabPieces(list, slabs, sector); });
     logMessage(std::to_string(warningCount()) + " warning(s), " + std::to_string(errorCount()) +
                    " error(s)",
                0);
     logMessage("", 0);
+    return selection;
 }

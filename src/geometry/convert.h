@@ -2,11 +2,29 @@
 // a ceiling pass and a wall pass over the selection, in that order.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "geometry/area.h"
 #include "mapin/map.h"
 
+struct convertOptions_t {
+    bool skipFloors = false;
+    bool skipCeilings = false;
+    bool skipWalls = false;
+    double wallThickness = 32.0;  // of the wall brushes, in map units
+    // Playable maps: floors and ceilings cut for the compilers with edges of
+    // at least `shortestEdge` map units, true wall mitres, sky on parallaxed
+    // ceilings and a player start.
+    bool playable = false;
+    double shortestEdge = 1.0;
+};
+
 // Extends `list` with one block of floor records and one of ceiling records
 // (record base + i belongs to selection entry i, dropped entries stay empty),
-// then one wall record per sector that has wall brushes. Sectors dropped by a
-// pass get -1 in the selection. Ends with the warning and error counts.
-void convertMap(const map_t& map, areaList_t& list);
+// then one wall record per sector that has wall brushes. `selection` holds
+// the sectors to convert, ascending. Hands back the selection as the passes
+// left it: the entries of the sectors a pass dropped are -1. Ends with the
+// warning and error counts.
+std::vector<int32_t> convertMap(const map_t& map, std::vector<int32_t> selection, const convertOptions_t& options,
+                                areaList_t& list);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings.h"
 #include "base/log.h"
 #include "base/numtext.h"
 #include "geometry/mitre.h"
@@ -54,7 +53,7 @@ void reportMissingNeighbour(int32_t w, const char* operation, const char* which)
 }
 
 // The prism of one-sided wall w; false when the wall has no end point.
-bool wallShape(const map_t& map, int32_t w, const wallLinks_t& links, bool trueMitres, shape_t& shape) {
+bool wallShape(const map_t& map, int32_t w, const wallLinks_t& links, const wallStyle_t& style, shape_t& shape) {
     int32_t before = getWallBefore(map, w, links);
     if (before == -1) {
         reportMissingNeighbour(w, "getWallBefore", "preceding");
@@ -70,12 +69,12 @@ bool wallShape(const map_t& map, int32_t w, const wallLinks_t& links, bool trueM
     xy_t a = wallPoint(map, w), b = wallPoint(map, end);
     int32_t farEnd = isWall(map, after) ? map.walls[after].nextPoint : -1;
     xy_t p3 = isWall(map, farEnd) ? wallPoint(map, farEnd) : b;
-    if (trueMitres) {
-        for (xy_t back : mitredBackPoints(wallPoint(map, before), a, b, p3, runSettings.wallThickness))
+    if (style.trueMitres) {
+        for (xy_t back : mitredBackPoints(wallPoint(map, before), a, b, p3, style.thickness))
             addPoint(shape, back, -1);
     } else {
         xy_t c1, c2;
-        int32_t corners = wallBackCorners(wallPoint(map, before), a, b, p3, runSettings.wallThickness, c1, c2);
+        int32_t corners = wallBackCorners(wallPoint(map, before), a, b, p3, style.thickness, c1, c2);
         addPoint(shape, c1, -1);
         if (corners == 2) addPoint(shape, c2, -1);
     }
@@ -120,10 +119,6 @@ int32_t getWallBefore(const map_t& map, int32_t w, const wallLinks_t& links) {
     }
 }
 
-int32_t getWallBefore(const map_t& map, int32_t w) {
-    return getWallBefore(map, w, buildWallLinks(map));
-}
-
 int32_t getWallAfter(const map_t& map, int32_t w) {
     if (!isWall(map, w)) return 0;
     // A wall found whose own end is not a wall cannot serve as the neighbour.
@@ -157,7 +152,7 @@ int32_t wallBackCorners(xy_t p0, xy_t a, xy_t b, xy_t p3, double thickness, xy_t
 }
 
 int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallLinks_t& links,
-                     bool trueMitres) {
+                     const wallStyle_t& style) {
     if (sector < 0 || sector >= mapSectorCount(map)) return 0;
     int32_t zTop = 0, zBottom = 0;
     sectorZRange(map, sector, &zTop, nullptr, nullptr, &zBottom);
@@ -169,15 +164,11 @@ int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallL
     for (int32_t w = first; w < last; ++w) {
         if (map.walls[w].nextWall != -1) continue;
         shape_t shape;
-        if (!wallShape(map, w, links, trueMitres, shape)) continue;
+        if (!wallShape(map, w, links, style, shape)) continue;
         area.shapes.push_back(std::move(shape));
         ++area.shapeCount;
     }
     if (area.shapeCount == 0) return 0;
     setCaps(area, sector, zTop, zBottom);
     return 1;
-}
-
-int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area) {
-    return Sector2Walls(map, sector, area, buildWallLinks(map));
 }

@@ -19,18 +19,23 @@ struct wallLinks_t {
 
 wallLinks_t buildWallLinks(const map_t& map);
 
+// How the prisms are shaped: their depth behind the wall, in map units, and
+// with trueMitres back corners that are true mitres shared with the
+// neighbouring prisms (see mitre.h) instead of points on the rounded corner
+// bisectors.
+struct wallStyle_t {
+    double thickness = 32.0;
+    bool trueMitres = false;
+};
+
 // Fills the zeroed `area` with the wall brushes of sector `sector`. 1 when at
-// least one brush was made, 0 otherwise (the area then stays zero). With
-// trueMitres the back corners are true mitres shared with the neighbouring
-// prisms (see mitre.h) instead of points on the rounded corner bisectors.
+// least one brush was made, 0 otherwise (the area then stays zero).
 int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallLinks_t& links,
-                     bool trueMitres = false);
-int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area);
+                     const wallStyle_t& style);
 
 // The one-sided wall that ends where w starts, reached around that point
 // through two-sided walls; -1 when none is found. 0 when w is not a wall.
 int32_t getWallBefore(const map_t& map, int32_t w, const wallLinks_t& links);
-int32_t getWallBefore(const map_t& map, int32_t w);
 
 // The one-sided wall that starts where w ends, reached around that point;
 // -1 when none is found. 0 when w is not a wall.

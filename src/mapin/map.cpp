@@ -33,13 +33,13 @@ std::string versionText(const map_t& map, bool blood) {
 
 }  // namespace
 
-int32_t loadMap(map_t& map, const std::string& name) {
+int32_t loadMap(map_t& map, const std::string& name, const std::string& containerName) {
     clearMap(map);
     logMessage("--- loadMap ---", 0);
     memStream_t stream;
     int32_t result = mapNotFound;
     bool blood = false;
-    resourceResult_t found = loadResourceUpTo(stream, name, maxMapFileSize);
+    resourceResult_t found = loadResourceUpTo(stream, name, containerName, maxMapFileSize);
     if (found == resourceLoaded) result = readMapFile(map, stream, blood);
     if (found == resourceTooLarge) result = mapCorrupted;
     releaseStream(stream);

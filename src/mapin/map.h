@@ -127,6 +127,7 @@ enum : int32_t {
     mapUnsupported = 4,
 };
 
-// Loads a map from disk or from the -Group container and reports the outcome.
-int32_t loadMap(map_t& map, const std::string& name);
+// Loads a map from disk or from the container named `containerName` (none
+// when empty) and reports the outcome.
+int32_t loadMap(map_t& map, const std::string& name, const std::string& containerName = "");
 void clearMap(map_t& map);

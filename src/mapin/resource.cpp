@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/settings.h"
 #include "platform/files.h"
 
 namespace {
@@ -199,8 +198,8 @@ resourceResult_t takeEntry(memStream_t& stream, const containerEntry_t& entry, u
     return resourceLoaded;
 }
 
-resourceResult_t loadFromContainer(memStream_t& stream, const std::string& name, uint64_t sizeLimit) {
-    const std::string& group = runSettings.groupFileName;
+resourceResult_t loadFromContainer(memStream_t& stream, const std::string& name, const std::string& group,
+                                   uint64_t sizeLimit) {
     if (group.empty()) return resourceMissing;
     // Container entries have plain names: a folder part never matches.
     if (name.find_first_of("/\\") != std::string::npos) return resourceMissing;
@@ -230,15 +229,16 @@ resourceResult_t loadFromDisk(memStream_t& stream, const std::string& name, uint
 
 }  // namespace
 
-resourceResult_t loadResourceUpTo(memStream_t& stream, const std::string& name, uint64_t sizeLimit) {
+resourceResult_t loadResourceUpTo(memStream_t& stream, const std::string& name, const std::string& containerName,
+                                  uint64_t sizeLimit) {
     if (isBlank(name)) return resourceMissing;
     sizeLimit = std::min<uint64_t>(sizeLimit, std::numeric_limits<uint32_t>::max());
     if (!findFileForReading(name).empty()) return loadFromDisk(stream, name, sizeLimit);
-    return loadFromContainer(stream, name, sizeLimit);
+    return loadFromContainer(stream, name, containerName, sizeLimit);
 }
 
-bool loadResource(memStream_t& stream, const std::string& name) {
-    return loadResourceUpTo(stream, name, std::numeric_limits<uint32_t>::max()) == resourceLoaded;
+bool loadResource(memStream_t& stream, const std::string& name, const std::string& containerName) {
+    return loadResourceUpTo(stream, name, containerName, std::numeric_limits<uint32_t>::max()) == resourceLoaded;
 }
 
 void releaseContainer() { closeContainer(); }

@@ -1,5 +1,5 @@
-// Finding an input file on disk or inside the -Group container (GRP, ".dat"
-// or RFF), and the byte scrambling of the RFF format.
+// Finding an input file on disk or inside a resource container (GRP, ".dat"
+// or RFF: the -Group file), and the byte scrambling of the RFF format.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,14 @@ enum resourceResult_t : int32_t {
 };
 
 // Fills the stream with the named file, positioned at 0, when it is at most
-// `sizeLimit` bytes long; the size is checked before anything is read.
-resourceResult_t loadResourceUpTo(memStream_t& stream, const std::string& name, uint64_t sizeLimit);
+// `sizeLimit` bytes long; the size is checked before anything is read. A
+// file not on disk is looked up in the container named `containerName`
+// (none when it is empty).
+resourceResult_t loadResourceUpTo(memStream_t& stream, const std::string& name, const std::string& containerName,
+                                  uint64_t sizeLimit);
 
 // True when the stream now holds the named file, positioned at 0.
-bool loadResource(memStream_t& stream, const std::string& name);
+bool loadResource(memStream_t& stream, const std::string& name, const std::string& containerName);
 
 // Closes the container that loadResource keeps open between names; the next
 // name looked up opens it again. The conversion run calls it at its end.

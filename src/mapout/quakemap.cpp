@@ -9,7 +9,6 @@
 
 #include "base/log.h"
 #include "base/numtext.h"
-#include "base/paths.h"
 #include "mapout/compilable.h"
 #include "platform/files.h"
 
@@ -27,9 +26,9 @@ const mapFormat_t quake2Format = {"Quake II", " 0 0 0", false};
 
 const char* const lineEnd = "\r\n";
 
-std::string textureName(int32_t tile, bool caulk) {
-    if (caulk) return runSettings.caulkTexture;
-    return runSettings.texFolder + std::to_string(tile);
+std::string textureName(const quakeMapOptions_t& options, int32_t tile, bool caulk) {
+    if (caulk) return options.caulkTexture;
+    return options.texturePrefix + std::to_string(tile);
 }
 
 // The map text, written into one buffer reserved for the whole file. A
@@ -177,9 +176,10 @@ struct compilableStyle_t {
     bool integerPlanes = false;
     bool sky = false;
     const mapFormat_t* format = nullptr;
+    const quakeMapOptions_t* options = nullptr;
 
     std::string texture(int32_t tile, bool caulk) const {
-        return sky ? runSettings.texFolder + "sky" : textureName(tile, caulk);
+        return sky ? options->texturePrefix + "sky" : textureName(*options, tile, caulk);
     }
     const char* suffix() const { return sky && !format->wadLine ? " 0 4 0" : format->faceSuffix; }
 };
@@ -203,30 +203,19 @@ std::string compilableSideLines(const shape_t& shape, int32_t n, const compilabl
     return text;
 }
 
-// The package the wad line names. With a texture folder: the folder + ".wad".
-// Without one: the package the WAD modes write beside the input map, whether
-// or not this run writes it, seen from the output map's folder, where the map
-// compilers look for it.
-std::string wadLineName(const std::string& outputName) {
-    std::string package = texturePackageName(runSettings.texFolder, runSettings.inputMapName);
-    return runSettings.texFolder.empty() ? relativePath(package, folderOf(outputName)) : package;
-}
-
-// The whole file as text. Changes texFolder as the header is written.
-std::string mapText(const areaList_t& list, bool integerPlanes, const mapFormat_t& format,
-                    bool compilable, const vertex_t* start,
-                    const std::string& outputName) {
+// The whole file as text.
+std::string mapText(const areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
+                    const vertex_t* start) {
+    bool integerPlanes = options.integerPlanes;
+    bool compilable = options.playable;
     mapText_t out(estimatedSize(list));
     out.append("// entity 0\r\n{\r\n\"classname\" \"worldspawn\"\r\n");
     if (format.wadLine) {
         out.append("\"wad\" \"");
-        out.append(wadLineName(outputName));
+        out.append(options.wadName);
         out.append("\"\r\n");
-        runSettings.texFolder.clear();
-    } else {
-        runSettings.texFolder += "/";
     }
-    textureNames_t names{runSettings.texFolder, runSettings.caulkTexture};
+    textureNames_t names{options.texturePrefix, options.caulkTexture};
     std::string_view suffix = format.faceSuffix;
     std::string caps;
     pointTexts_t points;
@@ -235,7 +224,7 @@ std::string mapText(const areaList_t& list, bool integerPlanes, const mapFormat_
         const area_t& area = list.items[i];
         int32_t shapeCount = std::min<int32_t>(area.shapeCount, area.shapes.size());
         if (shapeCount <= 0) continue;
-        compilableStyle_t style{integerPlanes, area.sky, &format};
+        compilableStyle_t style{integerPlanes, area.sky, &format, &options};
         caps.clear();
         if (compilable) {
             caps = compilableCapLine(area.planeA, area.faceA, style) +
@@ -312,24 +301,22 @@ void scaleAreas(areaList_t& list, const mapScale_t& scale) {
     }
 }
 
-int32_t writeQuakeMap(const std::string& name, areaList_t& list, int32_t quake1,
-                      int32_t integerPlanes, int32_t playable) {
+int32_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options) {
     logMessage("--- writeQuakeMap ---", 0);
-    const mapFormat_t& format = quake1 ? quake1Format : quake2Format;
+    const mapFormat_t& format = options.quake1 ? quake1Format : quake2Format;
     logMessage(std::string("mapFormat: ") + format.name, 0);
-    scaleAreas(list, runSettings.mapScale);
+    const mapScale_t& scale = options.scale;
+    scaleAreas(list, scale);
     if (list.count <= 0) {
         logMessage("writeQuakeMap:: no area to write", 0);
         return quakeMapNoArea;
     }
     // The start stands 24 Quake units above the floor beneath it.
     vertex_t start = list.start.at;
-    scaleVertex(start, runSettings.mapScale.xy * 0.0625, runSettings.mapScale.xy * -0.0625,
-                runSettings.mapScale.z * -0.00390625);
+    scaleVertex(start, scale.xy * 0.0625, scale.xy * -0.0625, scale.z * -0.00390625);
     start.z += 24;
-    bool withStart = playable != 0 && list.start.placed;
-    std::string text = mapText(list, integerPlanes != 0, format, playable != 0, withStart ? &start : nullptr,
-                               name);
+    bool withStart = options.playable && list.start.placed;
+    std::string text = mapText(list, options, format, withStart ? &start : nullptr);
     std::string reason;
     if (!writeFileReplacing(name, text.data(), text.size(), reason)) {
         logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);

@@ -5,9 +5,24 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
 #include "base/numtext.h"
 #include "geometry/area.h"
+
+// Factors of the conversion to Quake units (-Scale): x and y, and z.
+struct mapScale_t {
+    double xy = 1.0;
+    double z = 1.0;
+};
+
+struct quakeMapOptions_t {
+    bool quake1 = false;
+    bool integerPlanes = false;
+    bool playable = false;
+    mapScale_t scale;
+    std::string texturePrefix;  // put before every tile number (and "sky")
+    std::string caulkTexture;   // the texture of faces without a tile
+    std::string wadName;        // Quake I: the package the "wad" key names
+};
 
 // Results of writeQuakeMap.
 enum : int32_t {
@@ -27,10 +42,8 @@ std::string formatXYZ(const vertex_t& vertex, bool integerPlanes);
 void scaleAreas(areaList_t& list, const mapScale_t& scale);
 
 // Scales the list and writes it to `name` through the replace helper, so an
-// existing file stays as it was unless the new one is complete. Changes
-// runSettings.texFolder (emptied for Quake I, "/" appended for Quake II).
-// With `playable` the map is written to be compiled: coordinates snapped to
+// existing file stays as it was unless the new one is complete. With
+// `playable` the map is written to be compiled: coordinates snapped to
 // the grid or rounded, faces near an axis made exactly axial, sky faces on
 // parallaxed ceilings and the player start after the world entity.
-int32_t writeQuakeMap(const std::string& name, areaList_t& list, int32_t quake1,
-                      int32_t integerPlanes, int32_t playable = 0);
+int32_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options);

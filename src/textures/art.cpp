@@ -160,7 +160,8 @@ void clear(tile_t& tile) {
     tile.tileNumber = 0;
 }
 
-void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, const color_t& palette) {
+void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, const color_t& palette,
+             const std::string& containerName) {
     size_t next = 0;
     std::vector<int32_t> empty;
     std::string stoppedAt;
@@ -168,7 +169,7 @@ void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, con
         std::string name = artFileName(fileNumber);
         logMessage("loadArt:: loading " + name + "...", 2);
         memStream_t stream;
-        resourceResult_t found = loadResourceUpTo(stream, name, maxArtFileSize);
+        resourceResult_t found = loadResourceUpTo(stream, name, containerName, maxArtFileSize);
         if (found == resourceTooLarge) {
             logMessage("loadArt:: " + name + " is too large", 0);
             return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "textures/palette.h"
@@ -18,9 +19,10 @@ struct tile_t {
 void clear(tile_t& tile);
 
 // Reads the wanted tiles (ascending, without repeats) from TILES000.ART,
-// TILES001.ART, ... (on disk or in the -Group container) and appends one tile
+// TILES001.ART, ... (on disk or in the container named `containerName`) and appends one tile
 // per wanted number that has a size, in ascending order, coloured through
 // `palette`. The walk stops at the first missing file, at a bad file, or once
 // every wanted number has been dealt with; a wanted number smaller than the
 // tile being scanned is never passed, so it blocks those after it.
-void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, const color_t& palette);
+void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, const color_t& palette,
+             const std::string& containerName = "");

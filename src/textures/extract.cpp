@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/settings.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "textures/art.h"
@@ -17,7 +16,7 @@ enum class writer_t { tga, mipTex, wad };
 enum class writerPalette_t { none, input, output };
 
 struct extractMode_t {
-    int32_t mode;
+    texExtractMode_t mode;
     writer_t writer;
     const char* extension;  // of the per-tile files; packages are ".wad"
     writerPalette_t palette;
@@ -27,14 +26,14 @@ struct extractMode_t {
 // What each -TexExtract option produces. palOut is loaded whenever it was
 // given (WAL, MIP and WAD2 take it).
 constexpr extractMode_t extractModes[] = {
-    {1, writer_t::tga, ".tga", writerPalette_t::none, 0},
-    {2, writer_t::mipTex, ".wal", writerPalette_t::output, 0},
-    {3, writer_t::mipTex, ".mip", writerPalette_t::output, 0},
-    {4, writer_t::wad, ".wad", writerPalette_t::output, 2},
-    {5, writer_t::wad, ".wad", writerPalette_t::input, 3},
+    {texExtractTga, writer_t::tga, ".tga", writerPalette_t::none, 0},
+    {texExtractWal, writer_t::mipTex, ".wal", writerPalette_t::output, 0},
+    {texExtractMip, writer_t::mipTex, ".mip", writerPalette_t::output, 0},
+    {texExtractWad2, writer_t::wad, ".wad", writerPalette_t::output, 2},
+    {texExtractWad3, writer_t::wad, ".wad", writerPalette_t::input, 3},
 };
 
-const extractMode_t* findMode(int32_t mode) {
+const extractMode_t* findMode(texExtractMode_t mode) {
     for (const extractMode_t& entry : extractModes)
         if (entry.mode == mode) return &entry;
     return nullptr;
@@ -42,28 +41,29 @@ const extractMode_t* findMode(int32_t mode) {
 
 // The file of one tile: in the texture folder, or in the current folder when
 // no folder was set.
-std::string tileFileName(int32_t tileNumber, const char* extension) {
+std::string tileFileName(const std::string& folder, int32_t tileNumber, const char* extension) {
     std::string file = std::to_string(tileNumber) + extension;
-    return runSettings.texFolder.empty() ? file : runSettings.texFolder + "/" + file;
+    return folder.empty() ? file : folder + "/" + file;
 }
 
 // Writes the tiles as the mode says; the number of files that failed.
-int32_t writeTiles(const extractMode_t& mode, std::vector<tile_t>& tiles, color_t& input, color_t& output) {
+int32_t writeTiles(const extractMode_t& mode, const extractOptions_t& options, std::vector<tile_t>& tiles,
+                   color_t& input, color_t& output) {
     color_t& palette = mode.palette == writerPalette_t::input ? input : output;
+    const std::string& folder = options.texFolder;
     if (mode.writer == writer_t::wad) {
         // A Quake I map meant to be compiled also names the sky and the caulk.
         std::vector<namedTile_t> named;
-        if (mode.wadKind == 2 && (runSettings.runFlags & flagPlayable)) named = compileTextures(runSettings.caulkTexture);
-        return writeWad(texturePackageName(runSettings.texFolder, runSettings.inputMapName), tiles, palette,
-                        mode.wadKind, &named)
-                   ? 0
-                   : 1;
+        if (mode.wadKind == 2 && options.playable) named = compileTextures(options.caulkTexture);
+        std::string package = texturePackageName(folder, options.inputMapName);
+        return writeWad(package, tiles, palette, mode.wadKind, options.mayReplace, &named) ? 0 : 1;
     }
-    if (!runSettings.texFolder.empty()) makeFolders(runSettings.texFolder + "/");
+    if (!folder.empty()) makeFolders(folder + "/");
     int32_t failures = 0;
     for (tile_t& tile : tiles) {
-        std::string name = tileFileName(tile.tileNumber, mode.extension);
-        bool written = mode.writer == writer_t::tga ? writeTga(name, tile) : writeMipTex(name, tile, palette);
+        std::string name = tileFileName(folder, tile.tileNumber, mode.extension);
+        bool written = mode.writer == writer_t::tga ? writeTga(name, tile, options.mayReplace)
+                                                    : writeMipTex(name, tile, palette, options.mayReplace);
         if (!written) ++failures;
     }
     return failures;
@@ -89,7 +89,7 @@ void uniqueTextures(const map_t& map, std::vector<int32_t>& list) {
         if (used[static_cast<size_t>(value + 32768)]) list.push_back(value);
 }
 
-int32_t texExtract(const map_t& map) {
+int32_t texExtract(const map_t& map, const extractOptions_t& options) {
     logMessage("--- texExtract ---", 0);
     std::vector<int32_t> wanted;
     uniqueTextures(map, wanted);
@@ -98,14 +98,14 @@ int32_t texExtract(const map_t& map) {
         return 0;
     }
     logMessage(std::to_string(wanted.size()) + " unique textures", 0);
-    const extractMode_t* mode = findMode(runSettings.texExtractMode);
+    const extractMode_t* mode = findMode(options.mode);
     color_t input, output;
-    if (!mode || loadFile(input, runSettings.palIn) != 0) return 0;
-    if (!runSettings.palOut.empty() && loadFile(output, runSettings.palOut) != 0) return 0;
+    if (!mode || loadFile(input, options.palIn, options.containerName) != 0) return 0;
+    if (!options.palOut.empty() && loadFile(output, options.palOut, options.containerName) != 0) return 0;
     std::vector<tile_t> tiles;
-    loadArt(wanted, tiles, input);
+    loadArt(wanted, tiles, input, options.containerName);
     logMessage(std::to_string(tiles.size()) + " textures extracted", 0);
-    int32_t failures = tiles.empty() ? 0 : writeTiles(*mode, tiles, input, output);
+    int32_t failures = tiles.empty() ? 0 : writeTiles(*mode, options, tiles, input, output);
     logMessage("", 0);
     return failures;
 }

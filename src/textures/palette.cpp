@@ -63,11 +63,11 @@ uint32_t opaque(uint32_t red, uint32_t green, uint32_t blue) {
 
 }  // namespace
 
-int32_t loadFile(color_t& palette, const std::string& name) {
+int32_t loadFile(color_t& palette, const std::string& name, const std::string& containerName) {
     clear(palette);
     logMessage("Loading palette: " + name, 0);
     memStream_t stream;
-    resourceResult_t found = loadResourceUpTo(stream, name, maxPaletteFileSize);
+    resourceResult_t found = loadResourceUpTo(stream, name, containerName, maxPaletteFileSize);
     if (found == resourceTooLarge) {
         logMessage("color_t.loadFile:: " + name + " is too large", 0);
         return 1;

@@ -20,8 +20,9 @@ constexpr uint32_t transparentColor = 0x00FF00FF;
 
 // Loads an ACT colour table or a 6-bit VGA palette (any file of at least 256
 // bytes; its first 765 bytes are 255 red-green-blue triplets) from disk or
-// the -Group container. 0 on success, 1 on failure (already reported).
-int32_t loadFile(color_t& palette, const std::string& name);
+// the container named `containerName`. 0 on success, 1 on failure (already
+// reported).
+int32_t loadFile(color_t& palette, const std::string& name, const std::string& containerName = "");
 
 // The index nearest to a colour quantised to 18 levels per component (ties
 // to the lower index). The table is built on the first call; an empty

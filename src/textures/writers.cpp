@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/prompts.h"
-#include "app/settings.h"
 #include "base/log.h"
 #include "platform/files.h"
 #include "textures/mipmap.h"
@@ -50,9 +48,7 @@ bool endsWithLowerWal(const std::string& name) {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".wal") == 0;
 }
 
-// The overwrite question and the progress line every writer starts with.
-bool mayWrite(const std::string& name) { return confirmOverwrite(name, &runSettings.runFlags, flagReplace); }
-
+// The progress line every writer starts with.
 void announce(const std::string& name) { logMessage("Writing " + name + "...", 2); }
 
 bool reportFailure(const char* writer, const std::string& name, const std::string& reason) {
@@ -110,10 +106,10 @@ void putWadDirectory(std::vector<uint8_t>& out, const std::vector<wadEntry_t>& e
 
 }  // namespace
 
-bool writeTga(const std::string& name, const tile_t& tile) {
+bool writeTga(const std::string& name, const tile_t& tile, const replaceGuard_t& mayReplace) {
     size_t count = static_cast<size_t>(tile.width) * tile.height;
     if (tile.pixels.empty() || tile.width <= 0 || tile.height <= 0 || tile.pixels.size() < count) return true;
-    if (!mayWrite(name)) return true;
+    if (!mayReplace(name)) return true;
     announce(name);
     std::vector<uint8_t> out;
     out.reserve(tgaHeaderSize + 4 * count);
@@ -132,8 +128,8 @@ bool writeTga(const std::string& name, const tile_t& tile) {
     return writeWhole("writeTga", name, out);
 }
 
-bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette) {
-    if (!mayWrite(name)) return true;
+bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette, const replaceGuard_t& mayReplace) {
+    if (!mayReplace(name)) return true;
     mipMap_t mip;
     genMipMap(tile, palette, mip);
     announce(name);
@@ -144,9 +140,9 @@ bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette) {
 }
 
 bool writeWad(const std::string& name, std::vector<tile_t>& tiles, color_t& palette, int32_t kind,
-              std::vector<namedTile_t>* named) {
+              const replaceGuard_t& mayReplace, std::vector<namedTile_t>* named) {
     if (tiles.empty() && (!named || named->empty())) return true;
-    if (!mayWrite(name)) return true;
+    if (!mayReplace(name)) return true;
     announce(name);
     bool wad3 = kind == 3;
     replaceFile_t file;

@@ -1,5 +1,5 @@
 // The texture files: 32-bit TGA images, Quake II WAL and Quake MIP textures,
-// and WAD2/WAD3 packages. Every file is asked about at the overwrite guard
+// and WAD2/WAD3 packages. Every file is asked about at the replace guard
 // first and written through the replace helper, so a failed write leaves an
 // existing destination as it was.
 //
@@ -15,16 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "base/replaceguard.h"
 #include "textures/art.h"
 #include "textures/palette.h"
 
 // The tile at its own size, bottom row first, 4 bytes per pixel (blue, green,
 // red, alpha).
-bool writeTga(const std::string& name, const tile_t& tile);
+bool writeTga(const std::string& name, const tile_t& tile, const replaceGuard_t& mayReplace);
 
 // A WAL file when the name ends in lower-case ".wal", a MIP file otherwise,
 // with the four levels in `palette`. May resize the tile's canvas in place.
-bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette);
+bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette, const replaceGuard_t& mayReplace);
 
 // One package of all tiles, each a lump named after its tile number: kind 2
 // (WAD2) or kind 3 (WAD3, every lump carrying `palette`'s colours). May
@@ -35,4 +36,4 @@ struct namedTile_t {
     tile_t tile;
 };
 bool writeWad(const std::string& name, std::vector<tile_t>& tiles, color_t& palette, int32_t kind,
-              std::vector<namedTile_t>* named = nullptr);
+              const replaceGuard_t& mayReplace, std::vector<namedTile_t>* named = nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "support/brushcheck.h"
 #include "support/mapbuilder.h"
 #include "support/runner.h"
@@ -43,6 +44,50 @@ TEST(Run, FormatsElapsedTimes) {
         {6.000000000000001e-05, "0.00 s"}, {6e-05, "0.00 s"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatElapsed(c.seconds), c.text) << c.seconds;
+}
+
+// What the writer is told, from the run settings: Quake I names textures by
+// their lump and the package on its wad line; Quake II puts the folder (or
+// just "/") before every texture.
+TEST(Run, WriterOptionsFollowTheGameAndTheTextureFolder) {
+    TempDir dir;
+    std::string here = dir.path().substr(dir.path().find_last_of('/') + 1);
+    struct case_t {
+        std::string input, output, texFolder, wad;
+    };
+    const case_t cases[] = {
+        {"e1m1.map", "e1m1_q1.map", "", "e1m1.wad"},
+        {"maps/e1m1.map", "maps/q1.map", "", "e1m1.wad"},
+        {"maps/e1m1.map", "out/e1m1.map", "", "../maps/e1m1.wad"},
+        {"maps/e1m1.map", "q1.map", "", "maps/e1m1.wad"},
+        {"e1m1.map", "out/deep/q1.map", "", "../../e1m1.wad"},
+        {"./maps/../maps/e1m1.map", "out/./q1.map", "", "../maps/e1m1.wad"},
+        {dir.path() + "/maps/e1m1.map", "maps/q1.map", "", "e1m1.wad"},
+        {"e1m1.map", dir.path() + "/out/q1.map", "", "../e1m1.wad"},
+        {"e1m1.map", "../" + here + ".q1.map", "", here + "/e1m1.wad"},  // beside this folder
+        {"maps/e1m1.map", "out/q1.map", "textures/e1", "textures/e1.wad"},  // the folder as given
+    };
+    makeFolder("maps");
+    makeFolder("out");
+    makeFolder("out/deep");
+    for (const case_t& c : cases) {
+        runSettings_t settings;
+        settings.inputMapName = c.input;
+        settings.outputMapName = c.output;
+        settings.texFolder = c.texFolder;
+        settings.caulkTexture = "caulk";
+        settings.runFlags = flagQuake1;
+        quakeMapOptions_t quake1 = quakeMapOptionsOf(settings);
+        EXPECT_EQ(quake1.wadName, c.wad) << c.input << " " << c.output;
+        EXPECT_EQ(quake1.texturePrefix, "");
+        EXPECT_EQ(quake1.caulkTexture, "caulk");
+        settings.runFlags = flagIntegerPlanes;
+        quakeMapOptions_t quake2 = quakeMapOptionsOf(settings);
+        EXPECT_EQ(quake2.wadName, "");
+        EXPECT_EQ(quake2.texturePrefix, c.texFolder + "/");
+        EXPECT_FALSE(quake2.quake1);
+        EXPECT_TRUE(quake2.integerPlanes);
+    }
 }
 
 TEST(Run, ConvertsEveryFixtureIntoSoundBrushes) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run.h"
-#include "app/settings.h"
 #include "base/log.h"
 #include "mapout/quakemap.h"
 #include "support/logcapture.h"
@@ -12,23 +10,14 @@
 
 namespace {
 
-// Fresh run settings and counters, also when the cases share one process.
-class Convert : public testing::Test {
-protected:
-    void SetUp() override {
-        resetRunSettings();
-        startLog(0, "");
-    }
-};
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-void selectAll(const map_t& map) {
-    selectedSectors.clear();
-    for (int32_t s = 0; s < map.numSectors; ++s) selectedSectors.push_back(s);
-    selectedSectorCount = map.numSectors;
+std::vector<int32_t> allSectors(const map_t& map) {
+    std::vector<int32_t> selection;
+    for (int32_t s = 0; s < map.numSectors; ++s) selection.push_back(s);
+    return selection;
 }
 
 // Two rooms joined by a doorway sector; floor tile 0, ceiling tile 1.
@@ -56,49 +45,49 @@ std::string recordKinds(const areaList_t& list) {
     return kinds;
 }
 
-TEST_F(Convert, BlocksOfRecordsFollowTheSelectionAndTheSkipBits) {
+TEST(Convert, BlocksOfRecordsFollowTheSelectionAndTheSkipBits) {
     struct Case {
-        int32_t flags;
+        bool skipFloors, skipCeilings, skipWalls;
         const char* kinds;
     } cases[] = {
-        {0, "F0 F1 F2 C0 C1 C2 W0 W1 W2 "},
-        {flagSkipFloors, "C0 C1 C2 W0 W1 W2 "},
-        {flagSkipCeilings, "F0 F1 F2 W0 W1 W2 "},
-        {flagSkipWalls, "F0 F1 F2 C0 C1 C2 "},
-        {flagSkipFloors | flagSkipCeilings | flagSkipWalls, ""},
+        {false, false, false, "F0 F1 F2 C0 C1 C2 W0 W1 W2 "},
+        {true, false, false, "C0 C1 C2 W0 W1 W2 "},
+        {false, true, false, "F0 F1 F2 W0 W1 W2 "},
+        {false, false, true, "F0 F1 F2 C0 C1 C2 "},
+        {true, true, true, ""},
     };
     map_t map = doorwayRooms();
     for (const Case& c : cases) {
-        resetRunSettings();
-        runSettings.runFlags = c.flags;
-        selectAll(map);
+        convertOptions_t options;
+        options.skipFloors = c.skipFloors;
+        options.skipCeilings = c.skipCeilings;
+        options.skipWalls = c.skipWalls;
         areaList_t list;
         captureLog();
-        convertMap(map, list);
+        convertMap(map, allSectors(map), options, list);
         std::string log = takeCapturedLog();
-        EXPECT_EQ(recordKinds(list), c.kinds) << c.flags;
+        EXPECT_EQ(recordKinds(list), c.kinds) << c.kinds;
         EXPECT_EQ(list.count, static_cast<int32_t>(list.items.size()));
         EXPECT_TRUE(endsWith(log, "0 warning(s), 0 error(s)\n\n")) << log;
-        if (!(c.flags & flagSkipWalls)) {
+        if (!c.skipWalls) {
             const area_t& doorwayWalls = list.items[list.count - 2];
             EXPECT_EQ(doorwayWalls.shapeCount, 2);  // the two openings get no brush
         }
     }
 }
 
-TEST_F(Convert, DroppedSectorsKeepEmptyRecordsAndLoseTheirWalls) {
+TEST(Convert, DroppedSectorsKeepEmptyRecordsAndLoseTheirWalls) {
     TempDir dir;  // debug levels write the log file
     map_t map = doorwayRooms();
     // Sector 3 has all its walls on one line: too small to convert.
     addSector(map, {{{2000, 0}, {2100, 0}, {2200, 0}}}, 0, -8192, 0, 1, 2);
-    selectAll(map);
     startLog(3, "");
     areaList_t list;
     captureLog();
-    convertMap(map, list);
+    std::vector<int32_t> left = convertMap(map, allSectors(map), {}, list);
     std::string log = takeCapturedLog();
     EXPECT_EQ(recordKinds(list), "F0 F1 F2 -0 C0 C1 C2 -0 W0 W1 W2 ");
-    EXPECT_EQ(selectedSectors, (std::vector<int32_t>{0, 1, 2, -1}));
+    EXPECT_EQ(left, (std::vector<int32_t>{0, 1, 2, -1}));
     EXPECT_NE(log.find("Using 4/4 sector(s)\n"), std::string::npos);
     EXPECT_NE(log.find("Floor, sector[3]\n"), std::string::npos);
     EXPECT_EQ(log.find("Ceiling, sector[3]\n"), std::string::npos);
@@ -107,20 +96,18 @@ TEST_F(Convert, DroppedSectorsKeepEmptyRecordsAndLoseTheirWalls) {
     EXPECT_TRUE(endsWith(log, "\n1 warning(s), 0 error(s)\n\n")) << log;
 }
 
-TEST_F(Convert, AnEmptySelectionAddsNothing) {
+TEST(Convert, AnEmptySelectionAddsNothing) {
     map_t map = doorwayRooms();
-    selectedSectors.clear();
-    selectedSectorCount = 0;
     areaList_t list;
     captureLog();
-    convertMap(map, list);
+    EXPECT_TRUE(convertMap(map, {}, {}, list).empty());
     EXPECT_EQ(takeCapturedLog(),
               "--- convertMap ---\nUsing 0/3 sector(s)\n0 warning(s), 0 error(s)\n\n");
     EXPECT_EQ(list.count, 0);
     EXPECT_TRUE(list.items.empty());
 }
 
-TEST_F(Convert, WallBrushOfAMapComesOutByteForByte) {
+TEST(Convert, WallBrushOfAMapComesOutByteForByte) {
     TempDir dir;
     map_t map;
     // Sectors 0 to 2 give 12 wall brushes; in sector 3 the wall from (0, 0)
@@ -131,13 +118,15 @@ TEST_F(Convert, WallBrushOfAMapComesOutByteForByte) {
     for (int k = 0; k < 28; ++k) loop.push_back({-1792 + 64 * k, 0});
     for (roomPoint_t p : roomLoop_t{{0, 0}, {512, 0}, {1024, 0}, {1024, 1024}, {-1792, 1024}}) loop.push_back(p);
     addSector(map, {loop}, 0, -8192, 0, 1, 12);
-    selectAll(map);
-    runSettings.runFlags = flagSkipFloors | flagSkipCeilings;
-    runSettings.caulkTexture = "common/caulk";
+    convertOptions_t options;
+    options.skipFloors = options.skipCeilings = true;
+    quakeMapOptions_t writer;
+    writer.texturePrefix = "/";
+    writer.caulkTexture = "common/caulk";
     areaList_t list;
     captureLog();
-    convertMap(map, list);
-    EXPECT_EQ(writeQuakeMap("out.map", list, 0, 0), quakeMapWritten);
+    convertMap(map, allSectors(map), options, list);
+    EXPECT_EQ(writeQuakeMap("out.map", list, writer), quakeMapWritten);
     takeCapturedLog();
     std::string text = readText("out.map");
     size_t at = text.find("// sector[3], brush[40]\r\n");

@@ -2,19 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
 #include "base/log.h"
 #include "support/mapbuilder.h"
 
 namespace {
-
-class Start : public testing::Test {
-protected:
-    void SetUp() override {
-        resetRunSettings();
-        startLog(0, "");
-    }
-};
 
 // Two overlapping rooms (one above the other in Build, which allows it) and
 // a third room beside them with a sloped floor.
@@ -29,7 +20,7 @@ map_t overlappingRooms() {
 
 std::vector<shape_t> noPieces(int32_t) { return {}; }
 
-TEST_F(Start, BuildAnglesBecomeQuakeDegrees) {
+TEST(Start, BuildAnglesBecomeQuakeDegrees) {
     struct Case {
         int32_t build;
         int32_t quake;
@@ -37,7 +28,7 @@ TEST_F(Start, BuildAnglesBecomeQuakeDegrees) {
     for (const Case& c : cases) EXPECT_EQ(quakeAngle(c.build), c.quake) << c.build;
 }
 
-TEST_F(Start, StandsOnTheFloorOfTheSectorHoldingIt) {
+TEST(Start, StandsOnTheFloorOfTheSectorHoldingIt) {
     map_t map = overlappingRooms();
     map.startX = 512;
     map.startY = 512;
@@ -69,7 +60,7 @@ TEST_F(Start, StandsOnTheFloorOfTheSectorHoldingIt) {
     EXPECT_EQ(warningCount(), 0);
 }
 
-TEST_F(Start, OutsideEverySelectedSectorGoesToTheLargestSectorsLargestPiece) {
+TEST(Start, OutsideEverySelectedSectorGoesToTheLargestSectorsLargestPiece) {
     map_t map = overlappingRooms();
     map.startX = 512;  // in sectors 0 and 1, neither selected
     map.startY = 512;
@@ -90,7 +81,7 @@ TEST_F(Start, OutsideEverySelectedSectorGoesToTheLargestSectorsLargestPiece) {
     EXPECT_FALSE(placeStart(map, {-1}, pieces).placed);
 }
 
-TEST_F(Start, PointInSectorCountsHolesAndAreaSubtractsThem) {
+TEST(Start, PointInSectorCountsHolesAndAreaSubtractsThem) {
     map_t map;
     addSector(map, {rectangleLoop(0, 0, 100, 100), reversedLoop(rectangleLoop(40, 40, 60, 60))}, 0, -100);
     EXPECT_TRUE(pointInSector(map, 0, {10, 10}));

@@ -4,20 +4,11 @@
 
 #include <random>
 
-#include "app/settings.h"
 #include "base/log.h"
 #include "support/logcapture.h"
+#include "support/wallcalls.h"
 
 namespace {
-
-// Fresh run settings and counters, also when the cases share one process.
-class Walls : public testing::Test {
-protected:
-    void SetUp() override {
-        resetRunSettings();
-        startLog(0, "");
-    }
-};
 
 struct corner_t {
     int32_t x, y;
@@ -64,7 +55,7 @@ void expectNear(xy_t p, double x, double y) {
     EXPECT_NEAR(p.y, y, 1e-4);
 }
 
-TEST_F(Walls, BackCornersOfWorkedCorners) {
+TEST(Walls, BackCornersOfWorkedCorners) {
     const double toRad = 3.141592653589793 / 180;
     xy_t seventy = {100 * std::cos(70 * toRad), 100 * std::sin(70 * toRad)};
     xy_t endSeventy = {512 + 100 * std::cos(110 * toRad), 100 * std::sin(110 * toRad)};
@@ -100,11 +91,11 @@ TEST_F(Walls, BackCornersOfWorkedCorners) {
     }
 }
 
-TEST_F(Walls, SquareRoomCornersMeetOnTheOutsideBisector) {
+TEST(Walls, SquareRoomCornersMeetOnTheOutsideBisector) {
     map_t map;
     addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     area_t area;
-    ASSERT_EQ(Sector2Walls(map, 0, area), 1);
+    ASSERT_EQ(sectorWalls(map, 0, area), 1);
     ASSERT_EQ(area.shapeCount, 4);
     const shape_t& first = area.shapes[0];
     ASSERT_EQ(first.count, 4);
@@ -132,13 +123,13 @@ TEST_F(Walls, SquareRoomCornersMeetOnTheOutsideBisector) {
     EXPECT_EQ(warningCount(), 0);
 }
 
-TEST_F(Walls, ShortWallBetweenReflexCornersGetsATriangle) {
+TEST(Walls, ShortWallBetweenReflexCornersGetsATriangle) {
     map_t map;
     // A notch into the room: the 10-unit wall from (40, 10) to (50, 10) has
     // corners of 270 degrees at both ends.
     addRoom(map, {{0, 0}, {40, 0}, {40, 10}, {50, 10}, {50, 0}, {200, 0}, {200, 200}, {0, 200}});
     area_t area;
-    ASSERT_EQ(Sector2Walls(map, 0, area), 1);
+    ASSERT_EQ(sectorWalls(map, 0, area), 1);
     const shape_t& notch = area.shapes[2];
     ASSERT_EQ(notch.count, 3);
     expectNear(toXY(notch.points[0]), 45, 10 - 32);
@@ -147,20 +138,20 @@ TEST_F(Walls, ShortWallBetweenReflexCornersGetsATriangle) {
     EXPECT_EQ(notch.points[1].edgeTile, 12);
 }
 
-TEST_F(Walls, OpeningsGetNoBrushAndCornersReachAcrossThem) {
+TEST(Walls, OpeningsGetNoBrushAndCornersReachAcrossThem) {
     map_t map;
     // Two rooms side by side, joined by the whole shared wall x = 512.
     int32_t left = addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     int32_t right = addRoom(map, {{512, 0}, {1024, 0}, {1024, 512}, {512, 512}}, 20);
     join(map, 1, left, 7, right);
     area_t area;
-    ASSERT_EQ(Sector2Walls(map, left, area), 1);
+    ASSERT_EQ(sectorWalls(map, left, area), 1);
     EXPECT_EQ(area.shapeCount, 3);
     // The wall before (512, 0) -> (1024, 0) is found around (512, 0) through
     // the opening: it is the left room's bottom wall, which runs straight on.
-    EXPECT_EQ(getWallBefore(map, 4), 0);
+    EXPECT_EQ(wallBefore(map, 4), 0);
     EXPECT_EQ(getWallAfter(map, 0), 4);
-    EXPECT_EQ(getWallBefore(map, 2), 6);
+    EXPECT_EQ(wallBefore(map, 2), 6);
     EXPECT_EQ(getWallAfter(map, 6), 2);
     expectNear(toXY(area.shapes[0].points[1]), 512, -32);
 
@@ -171,30 +162,30 @@ TEST_F(Walls, OpeningsGetNoBrushAndCornersReachAcrossThem) {
     join(open, 1, a, 5, b);
     join(open, 2, a, 4, b);
     area_t none;
-    EXPECT_EQ(Sector2Walls(open, a, none), 0);
+    EXPECT_EQ(sectorWalls(open, a, none), 0);
     EXPECT_EQ(none.shapeCount, 0);
     EXPECT_TRUE(none.shapes.empty());
 }
 
-TEST_F(Walls, NoBrushWithoutHeightOrSector) {
+TEST(Walls, NoBrushWithoutHeightOrSector) {
     map_t map;
     addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     map.sectors[0].ceilingZ = 0;
     area_t area;
-    EXPECT_EQ(Sector2Walls(map, 0, area), 0);
-    EXPECT_EQ(Sector2Walls(map, -1, area), 0);
-    EXPECT_EQ(Sector2Walls(map, 1, area), 0);
+    EXPECT_EQ(sectorWalls(map, 0, area), 0);
+    EXPECT_EQ(sectorWalls(map, -1, area), 0);
+    EXPECT_EQ(sectorWalls(map, 1, area), 0);
     EXPECT_EQ(area.shapeCount, 0);
     EXPECT_EQ(area.faceA.xScale, 0.0);
 }
 
-TEST_F(Walls, MissingNeighboursAreReportedAndCounted) {
+TEST(Walls, MissingNeighboursAreReportedAndCounted) {
     map_t map;
     addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     map.walls[3].nextPoint = 3;  // nothing ends at wall 0's start any more
     area_t area;
     captureLog();
-    ASSERT_EQ(Sector2Walls(map, 0, area), 1);
+    ASSERT_EQ(sectorWalls(map, 0, area), 1);
     std::string log = takeCapturedLog();
     EXPECT_NE(log.find("getWallBefore:: failed to find wall[0]'s preceding wall\n"), std::string::npos);
     EXPECT_EQ(warningCount(), 1);
@@ -214,14 +205,14 @@ TEST_F(Walls, MissingNeighboursAreReportedAndCounted) {
     blocked.walls[1].nextWall = -3;
     area_t walls;
     captureLog();
-    ASSERT_EQ(Sector2Walls(blocked, 0, walls), 1);
+    ASSERT_EQ(sectorWalls(blocked, 0, walls), 1);
     log = takeCapturedLog();
     EXPECT_NE(log.find("getWallAfter:: failed to find wall[0]'s following wall\n"), std::string::npos);
     ASSERT_EQ(walls.shapes[0].count, 4);
     expectNear(toXY(walls.shapes[0].points[1]), 534.627417, -22.627417);
 }
 
-TEST_F(Walls, IndicesOutsideTheWallTableAreMissingNeighbours) {
+TEST(Walls, IndicesOutsideTheWallTableAreMissingNeighbours) {
     struct Case {
         const char* name;
         std::function<void(map_t&)> breakIt;
@@ -249,7 +240,7 @@ TEST_F(Walls, IndicesOutsideTheWallTableAreMissingNeighbours) {
         c.breakIt(map);
         area_t area;
         captureLog();
-        Sector2Walls(map, 0, area);
+        sectorWalls(map, 0, area);
         std::string log = takeCapturedLog();
         EXPECT_EQ(area.shapeCount, c.shapes);
         if (*c.message) {
@@ -261,14 +252,14 @@ TEST_F(Walls, IndicesOutsideTheWallTableAreMissingNeighbours) {
     }
 }
 
-TEST_F(Walls, LoopingLinksStopAtTheStepLimit) {
+TEST(Walls, LoopingLinksStopAtTheStepLimit) {
     map_t map;
     addRoom(map, {{0, 0}, {512, 0}, {512, 512}, {0, 512}});
     // Every wall is an opening into itself: the walks would go round forever.
     for (int16_t w = 0; w < 4; ++w) map.walls[w].nextWall = w;
-    EXPECT_EQ(getWallBefore(map, 1), -1);
+    EXPECT_EQ(wallBefore(map, 1), -1);
     EXPECT_EQ(getWallAfter(map, 1), -1);
-    EXPECT_EQ(getWallBefore(map, 99), 0);
+    EXPECT_EQ(wallBefore(map, 99), 0);
     EXPECT_EQ(getWallAfter(map, -1), 0);
 }
 
@@ -298,7 +289,7 @@ int32_t wallBeforeBySearch(const map_t& map, int32_t w) {
     }
 }
 
-TEST_F(Walls, WallBeforeMatchesTheSearchOfTheWholeTable) {
+TEST(Walls, WallBeforeMatchesTheSearchOfTheWholeTable) {
     std::mt19937 random(7);
     for (int round = 0; round < 50; ++round) {
         map_t map;
@@ -318,7 +309,7 @@ TEST_F(Walls, WallBeforeMatchesTheSearchOfTheWholeTable) {
 
 namespace {
 
-TEST_F(Walls, RandomLinksStayInsideTheTables) {
+TEST(Walls, RandomLinksStayInsideTheTables) {
     std::mt19937 random(11);
     auto index = [&](int n) { return static_cast<int16_t>(static_cast<int>(random() % (n + 8)) - 4); };
     for (int round = 0; round < 200; ++round) {
@@ -343,7 +334,7 @@ TEST_F(Walls, RandomLinksStayInsideTheTables) {
         captureLog();
         for (int s = 0; s < 3; ++s) {
             area_t area;
-            Sector2Walls(map, s, area, links);
+            Sector2Walls(map, s, area, links, defaultWallThickness);
             EXPECT_EQ(area.shapeCount, static_cast<int32_t>(area.shapes.size()));
         }
         takeCapturedLog();

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <functional>
 
-#include "app/settings.h"
 #include "support/containers.h"
 #include "support/logcapture.h"
 #include "support/mapbuilder.h"
@@ -46,47 +45,52 @@ map_t patternedMap() {
 
 struct container_t {
     const char* name;
-    // Writes the map file so that it is found as "test.map".
-    std::function<void(const std::vector<uint8_t>&)> store;
+    // Writes the map file so that it is found as "test.map"; the container
+    // to look in.
+    std::function<std::string(const std::vector<uint8_t>&)> store;
 };
 
 const container_t containers[] = {
-    {"disk", [](const std::vector<uint8_t>& file) { writeBytes("test.map", file); }},
+    {"disk",
+     [](const std::vector<uint8_t>& file) {
+         writeBytes("test.map", file);
+         return "";
+     }},
     {"grp",
      [](const std::vector<uint8_t>& file) {
          writeBytes("game.grp", packGrp({{"OTHER.ART", {1, 2, 3}}, {"TEST.MAP", file}}));
-         runSettings.groupFileName = "game.grp";
+         return "game.grp";
      }},
     {"dat",
      [](const std::vector<uint8_t>& file) {
          writeBytes("game.dat", packGrp({{"TEST.MAP", file}}));
-         runSettings.groupFileName = "game.dat";
+         return "game.dat";
      }},
     {"rff2",
      [](const std::vector<uint8_t>& file) {
          writeBytes("blood.rff", packRff({{"OTHER.ART", {9}}, {"TEST.MAP", file}}, 2));
-         runSettings.groupFileName = "blood.rff";
+         return "blood.rff";
      }},
     {"rff3.0",
      [](const std::vector<uint8_t>& file) {
          writeBytes("blood.rff", packRff({{"TEST.MAP", file, 0}, {"OTHER.ART", {9}}}, 3, 0));
-         runSettings.groupFileName = "blood.rff";
+         return "blood.rff";
      }},
     {"rff3.1 flagged",
      [](const std::vector<uint8_t>& file) {
          writeBytes("blood.rff", packRff({{"OTHER.ART", {9}, 0}, {"TEST.MAP", file, rffScrambledFlag}}, 3, 1));
-         runSettings.groupFileName = "blood.rff";
+         return "blood.rff";
      }},
     {"rff3.1 stored plain",
      [](const std::vector<uint8_t>& file) {
          writeBytes("blood.rff", packRff({{"OTHER.ART", {9}}, {"TEST.MAP", file, 0}}, 3, 1));
-         runSettings.groupFileName = "blood.rff";
+         return "blood.rff";
      }},
 };
 
-int32_t quietLoad(map_t& map, const std::string& name) {
+int32_t quietLoad(map_t& map, const std::string& name, const std::string& container) {
     captureLog();
-    int32_t result = loadMap(map, name);
+    int32_t result = loadMap(map, name, container);
     takeCapturedLog();
     return result;
 }
@@ -102,10 +106,9 @@ TEST(LoadMap, EveryFormatFromEveryPlaceGivesTheSameModel) {
         for (const container_t& container : containers) {
             SCOPED_TRACE(mapFormatName(format) + " from " + container.name);
             TempDir dir;
-            runSettings.groupFileName.clear();
-            container.store(file);
+            std::string group = container.store(file);
             map_t map;
-            ASSERT_EQ(quietLoad(map, "test.map"), mapLoaded);
+            ASSERT_EQ(quietLoad(map, "test.map", group), mapLoaded);
             EXPECT_EQ(mapDifference(map, expected), "");
         }
     }
@@ -138,7 +141,7 @@ TEST(LoadMap, EveryFormatChecksTheRecordCounts) {
             description.sprites.resize(c.sprites);
             writeBytes("counts.map", buildMapFile(description, format));
             map_t map;
-            ASSERT_EQ(quietLoad(map, "counts.map"), c.result);
+            ASSERT_EQ(quietLoad(map, "counts.map", ""), c.result);
             size_t loaded = c.result == mapLoaded;
             EXPECT_EQ(map.sectors.size(), loaded * c.sectors);
             EXPECT_EQ(map.walls.size(), loaded * c.walls);
@@ -202,6 +205,7 @@ TEST(LoadMap, ReportsEveryFailureAndLeavesTheMapEmpty) {
     std::vector<uint8_t> bloodOther = buildMapFile(good, mapFormat_t::blood603);
     bloodOther[4] = 0x01;  // version word 0x0601
 
+    std::string group;  // the container a case names
     struct Case {
         const char* what;
         std::function<void()> store;
@@ -215,9 +219,9 @@ TEST(LoadMap, ReportsEveryFailureAndLeavesTheMapEmpty) {
         {"blood 6.1", [&] { writeBytes("m.map", bloodOther); }, mapUnsupported, "loadMap:: unsupported format"},
         {"one byte 7", [] { writeBytes("m.map", {7}); }, mapCorrupted, "loadMap:: file is corrupted"},
         {"empty rff entry",
-         [] {
+         [&] {
              writeBytes("b.rff", packRff({{"M.MAP", {}}}, 3));
-             runSettings.groupFileName = "b.rff";
+             group = "b.rff";
          },
          mapUnsupported, "loadMap:: unsupported format"},
         {"no sectors", [&] { writeBytes("m.map", noSectors); }, mapCorrupted, "loadMap:: file is corrupted"},
@@ -225,12 +229,12 @@ TEST(LoadMap, ReportsEveryFailureAndLeavesTheMapEmpty) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        runSettings.groupFileName.clear();
+        group.clear();
         c.store();
         map_t map = good;
         map.mapVersion = 7;
         captureLog();
-        EXPECT_EQ(loadMap(map, "m.map"), c.result);
+        EXPECT_EQ(loadMap(map, "m.map", group), c.result);
         EXPECT_EQ(takeCapturedLog(), std::string("--- loadMap ---\n") + c.message + "\n\n");
         EXPECT_EQ(mapDifference(map, map_t{}), "");
     }

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/settings.h"
 #include "support/containers.h"
 #include "support/lebytes.h"
 #include "support/tempdir.h"
@@ -26,8 +25,7 @@ bool loadFrom(const std::string& groupName, const std::vector<uint8_t>& containe
     writeBytes(groupName, container);
     // Rewritten in place, perhaps within one tick of the file clock.
     releaseContainer();
-    runSettings.groupFileName = groupName;
-    return loadResource(stream, name);
+    return loadResource(stream, name, groupName);
 }
 
 std::vector<uint8_t> streamBytes(const memStream_t& stream) {
@@ -68,7 +66,7 @@ TEST(LoadResource, ReadsFromDiskBeforeTheContainer) {
     memStream_t stream;
     ASSERT_TRUE(loadFrom("game.grp", grp, "e1l1.map", stream));
     EXPECT_EQ(streamBytes(stream), bytesOf("disk"));
-    ASSERT_TRUE(loadResource(stream, "e1l2.map"));
+    ASSERT_TRUE(loadResource(stream, "e1l2.map", "game.grp"));
     EXPECT_EQ(streamBytes(stream), bytesOf("grp 2"));
 }
 
@@ -78,14 +76,12 @@ TEST(LoadResource, FailsWithoutTouchingTheStream) {
     writeBytes("game.zip", packGrp({{"A.MAP", bytesOf("x")}}));
     memStream_t stream;
     fillStream(stream, bytesOf("old"));
-    EXPECT_FALSE(loadResource(stream, ""));
-    EXPECT_FALSE(loadResource(stream, "   "));
-    EXPECT_FALSE(loadResource(stream, "empty.map"));  // on disk but empty: the container is not asked
-    EXPECT_FALSE(loadResource(stream, "a.map"));      // no container named
-    runSettings.groupFileName = "game.zip";
-    EXPECT_FALSE(loadResource(stream, "a.map"));      // not a known container type
-    runSettings.groupFileName = "missing.grp";
-    EXPECT_FALSE(loadResource(stream, "a.map"));
+    EXPECT_FALSE(loadResource(stream, "", ""));
+    EXPECT_FALSE(loadResource(stream, "   ", ""));
+    EXPECT_FALSE(loadResource(stream, "empty.map", ""));  // on disk but empty: the container is not asked
+    EXPECT_FALSE(loadResource(stream, "a.map", ""));      // no container named
+    EXPECT_FALSE(loadResource(stream, "a.map", "game.zip"));  // not a known container type
+    EXPECT_FALSE(loadResource(stream, "a.map", "missing.grp"));
     EXPECT_EQ(stream.data, bytesOf("old"));
 }
 
@@ -306,15 +302,15 @@ TEST(LoadResource, KeepsTheContainerOpenUntilItIsReplaced) {
     TempDir dir;
     memStream_t stream;
     ASSERT_TRUE(loadFrom("game.grp", packGrp({{"A.MAP", bytesOf("one")}, {"B.MAP", bytesOf("two")}}), "a.map", stream));
-    ASSERT_TRUE(loadResource(stream, "b.map"));
+    ASSERT_TRUE(loadResource(stream, "b.map", "game.grp"));
     EXPECT_EQ(streamBytes(stream), bytesOf("two"));
     writeBytes("next.grp", packGrp({{"C.MAP", bytesOf("six")}, {"B.MAP", bytesOf("ten")}}));
     ASSERT_EQ(std::rename("next.grp", "game.grp"), 0);
-    ASSERT_TRUE(loadResource(stream, "b.map"));
+    ASSERT_TRUE(loadResource(stream, "b.map", "game.grp"));
     EXPECT_EQ(streamBytes(stream), bytesOf("ten"));
-    EXPECT_FALSE(loadResource(stream, "a.map"));
+    EXPECT_FALSE(loadResource(stream, "a.map", "game.grp"));
     ASSERT_EQ(std::remove("game.grp"), 0);
-    EXPECT_FALSE(loadResource(stream, "c.map"));
+    EXPECT_FALSE(loadResource(stream, "c.map", "game.grp"));
 }
 
 // Sizes are checked before anything is read: a file on disk or an entry
@@ -323,7 +319,6 @@ TEST(LoadResource, RefusesFilesAboveTheLimitBeforeReading) {
     TempDir dir;
     writeBytes("disk.map", pattern(101));
     writeBytes("game.grp", packGrp({{"SMALL.MAP", pattern(100)}, {"LARGE.MAP", pattern(101)}}));
-    runSettings.groupFileName = "game.grp";
     struct Case {
         const char* name;
         resourceResult_t result;
@@ -331,7 +326,7 @@ TEST(LoadResource, RefusesFilesAboveTheLimitBeforeReading) {
                  {"absent.map", resourceMissing}};
     for (const Case& c : cases) {
         memStream_t stream;
-        EXPECT_EQ(loadResourceUpTo(stream, c.name, 100), c.result) << c.name;
+        EXPECT_EQ(loadResourceUpTo(stream, c.name, "game.grp", 100), c.result) << c.name;
         EXPECT_EQ(stream.data.size(), c.result == resourceLoaded ? 100u : 0u) << c.name;
     }
     // A claim far beyond the container is refused by the same check.
@@ -339,7 +334,7 @@ TEST(LoadResource, RefusesFilesAboveTheLimitBeforeReading) {
     putLe(grp, grpEntrySizeOffset(0), INT32_MAX, 4);
     memStream_t stream;
     EXPECT_EQ(loadFrom("game.grp", grp, "x", stream), false);
-    EXPECT_EQ(loadResourceUpTo(stream, "huge.map", 1 << 20), resourceTooLarge);
+    EXPECT_EQ(loadResourceUpTo(stream, "huge.map", "game.grp", 1 << 20), resourceTooLarge);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
 #include "base/log.h"
 #include "platform/files.h"
 #include "support/logcapture.h"
@@ -14,14 +13,17 @@
 
 namespace {
 
-// Fresh run settings and counters, also when the cases share one process.
-class QuakeMap : public testing::Test {
-protected:
-    void SetUp() override {
-        resetRunSettings();
-        startLog(0, "");
-    }
-};
+// The writer's options for a game: Quake I names the package, Quake II
+// puts the folder before every texture.
+quakeMapOptions_t writerOptions(bool quake1, const std::string& caulk = "", const std::string& prefix = "",
+                                const std::string& wad = "") {
+    quakeMapOptions_t options;
+    options.quake1 = quake1;
+    options.caulkTexture = caulk;
+    options.texturePrefix = prefix;
+    options.wadName = wad;
+    return options;
+}
 
 shape_t makeShape(std::initializer_list<point_t> points) {
     shape_t shape;
@@ -56,7 +58,7 @@ std::string crlf(const std::vector<std::string>& lines) {
     return text;
 }
 
-TEST_F(QuakeMap, PlaneCoordinateTexts) {
+TEST(QuakeMap, PlaneCoordinateTexts) {
     struct Case {
         double value;
         bool integerPlanes;
@@ -75,7 +77,7 @@ TEST_F(QuakeMap, PlaneCoordinateTexts) {
     EXPECT_EQ(formatXYZ({1.9, -2.1, -0.0}, true), "1 -3 -0");
 }
 
-TEST_F(QuakeMap, ScalesToQuakeUnitsAndReportsTheFactors) {
+TEST(QuakeMap, ScalesToQuakeUnitsAndReportsTheFactors) {
     areaList_t list = listOf({sampleArea()});
     captureLog();
     scaleAreas(list, {2.0, 0.5});
@@ -93,14 +95,12 @@ TEST_F(QuakeMap, ScalesToQuakeUnitsAndReportsTheFactors) {
     EXPECT_EQ(takeCapturedLog(), "");
 }
 
-TEST_F(QuakeMap, WritesBothFormats) {
+TEST(QuakeMap, WritesBothFormats) {
     struct Case {
-        int32_t quake1;
-        int32_t integerPlanes;
-        std::string caulk;
+        quakeMapOptions_t options;
         std::string text;
     } cases[] = {
-        {1, 0, "caulk",
+        {writerOptions(true, "caulk", "", "e1.wad"),
          crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "\"wad\" \"e1.wad\"",
                "// sector[7], brush[0]", "{",
                "( 0 -0 1 ) ( 1 -0 1 ) ( 0 -1 2 ) 123 0 0 90 0.5 -0.5",
@@ -108,7 +108,7 @@ TEST_F(QuakeMap, WritesBothFormats) {
                "( 2 3 1 ) ( 2 -0 1 ) ( 2 -0 0 ) caulk 0 0 0 1 1",
                "( 2 -0 1 ) ( 0 -0 1 ) ( 0 -0 0 ) 5 0 0 0 1 1",
                "( 0 -0 1 ) ( 2 3 1 ) ( 2 3 0 ) 9 0 0 0 1 1", "}", "}"})},
-        {0, 1, "common/caulk",
+        {writerOptions(false, "common/caulk", "e1/"),
          crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "// sector[7], brush[0]", "{",
                "( 0 -0 1 ) ( 1 -0 1 ) ( 0 -1 2 ) e1/123 0 0 90 0.5 -0.5 0 0 0",
                "( 0 -0 -2 ) ( 0 -1 -2 ) ( 1 -0 -2 ) common/caulk 0 0 0 1 1 0 0 0",
@@ -116,84 +116,33 @@ TEST_F(QuakeMap, WritesBothFormats) {
                "( 2 -0 1 ) ( 0 -0 1 ) ( 0 -0 0 ) e1/5 0 0 0 1 1 0 0 0",
                "( 0 -0 1 ) ( 2 3 1 ) ( 2 3 0 ) e1/9 0 0 0 1 1 0 0 0", "}", "}"})},
     };
+    cases[1].options.integerPlanes = true;
     for (const Case& c : cases) {
         TempDir dir;
-        resetRunSettings();
-        runSettings.texFolder = "e1";
-        runSettings.caulkTexture = c.caulk;
         areaList_t list = listOf({sampleArea()});
         captureLog();
-        EXPECT_EQ(writeQuakeMap("out.map", list, c.quake1, c.integerPlanes), quakeMapWritten);
+        EXPECT_EQ(writeQuakeMap("out.map", list, c.options), quakeMapWritten);
         std::string log = takeCapturedLog();
-        EXPECT_NE(log.find(c.quake1 ? "mapFormat: Quake I\n" : "mapFormat: Quake II\n"),
+        EXPECT_NE(log.find(c.options.quake1 ? "mapFormat: Quake I\n" : "mapFormat: Quake II\n"),
                   std::string::npos);
         EXPECT_EQ(readText("out.map"), c.text);
-        EXPECT_EQ(runSettings.texFolder, c.quake1 ? "" : "e1/");
     }
 }
 
-TEST_F(QuakeMap, TextureNamesWithoutAFolder) {
+TEST(QuakeMap, NegativeTilesOnCapsAndSides) {
     TempDir dir;
-    areaList_t list = listOf({sampleArea()});
-    runSettings.inputMapName = "e1m1.map";
-    writeQuakeMap("q1.map", list, 1, 0);
-    EXPECT_NE(readText("q1.map").find("\"wad\" \"e1m1.wad\"\r\n"), std::string::npos);
-    EXPECT_NE(readText("q1.map").find(") 123 0 0 90"), std::string::npos);
-    resetRunSettings();
-    list = listOf({sampleArea()});
-    writeQuakeMap("q2.map", list, 0, 0);
-    EXPECT_NE(readText("q2.map").find(") /123 0 0 90"), std::string::npos);
-
     // Any negative cap tile means caulk; on a side face only -1 does.
-    resetRunSettings();
-    runSettings.caulkTexture = "caulk";
     area_t area = sampleArea();
     area.faceB.tile = -7;
     area.shapes[0].points[0].edgeTile = -7;
-    list = listOf({area});
-    writeQuakeMap("negative.map", list, 0, 0);
+    areaList_t list = listOf({area});
+    writeQuakeMap("negative.map", list, writerOptions(false, "caulk", "/"));
     std::string text = readText("negative.map");
     EXPECT_NE(text.find("( 0 -0 -2 ) ( 0 -1 -2 ) ( 1 -0 -2 ) caulk 0 0 0 1 1 0 0 0\r\n"), std::string::npos);
     EXPECT_NE(text.find("( 2 -0 1 ) ( 0 -0 1 ) ( 0 -0 0 ) /-7 0 0 0 1 1 0 0 0\r\n"), std::string::npos);
 }
 
-TEST_F(QuakeMap, WadLineNamesThePackageFromTheMapsFolder) {
-    TempDir dir;
-    std::string here = dir.path().substr(dir.path().find_last_of('/') + 1);
-    struct case_t {
-        std::string input, output, texFolder, wad;
-    };
-    const case_t cases[] = {
-        {"e1m1.map", "e1m1_q1.map", "", "e1m1.wad"},
-        {"maps/e1m1.map", "maps/q1.map", "", "e1m1.wad"},
-        {"maps/e1m1.map", "out/e1m1.map", "", "../maps/e1m1.wad"},
-        {"maps/e1m1.map", "q1.map", "", "maps/e1m1.wad"},
-        {"e1m1.map", "out/deep/q1.map", "", "../../e1m1.wad"},
-        {"./maps/../maps/e1m1.map", "out/./q1.map", "", "../maps/e1m1.wad"},
-        {dir.path() + "/maps/e1m1.map", "maps/q1.map", "", "e1m1.wad"},
-        {"e1m1.map", dir.path() + "/out/q1.map", "", "../e1m1.wad"},
-        {"e1m1.map", "../" + here + ".q1.map", "", here + "/e1m1.wad"},  // beside this folder
-        {"maps/e1m1.map", "out/q1.map", "textures/e1", "textures/e1.wad"},  // the folder as given
-    };
-    makeFolder("maps");
-    makeFolder("out");
-    makeFolder("out/deep");
-    for (const case_t& c : cases) {
-        resetRunSettings();
-        runSettings.inputMapName = c.input;
-        runSettings.texFolder = c.texFolder;
-        areaList_t list = listOf({sampleArea()});
-        captureLog();
-        writeQuakeMap(c.output, list, 1, 0);
-        takeCapturedLog();
-        std::string text = readText(c.output);
-        std::string wadLine = text.substr(text.find("\"wad\""));
-        EXPECT_EQ(wadLine.substr(0, wadLine.find('\r')), "\"wad\" \"" + c.wad + "\"") << c.input << " " << c.output;
-        std::remove(c.output.c_str());
-    }
-}
-
-TEST_F(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
+TEST(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
     TempDir dir;
     area_t first = sampleArea();
     first.shapes.push_back(shape_t{});  // a shape without points takes no number
@@ -202,7 +151,7 @@ TEST_F(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
     area_t third = sampleArea();
     third.sector = 9;
     areaList_t list = listOf({first, area_t{}, third});
-    writeQuakeMap("out.map", list, 0, 0);
+    writeQuakeMap("out.map", list, writerOptions(false));
     std::string text = readText("out.map");
     std::vector<std::string> comments;
     for (size_t at = text.find("//"); at != std::string::npos; at = text.find("//", at + 1))
@@ -212,31 +161,28 @@ TEST_F(QuakeMap, BrushNumbersRunAcrossRecordsAndEmptyOnesAreSkipped) {
                                                   "// sector[9], brush[2]"}));
 }
 
-TEST_F(QuakeMap, RecordsWithoutShapesStillMakeAFile) {
+TEST(QuakeMap, RecordsWithoutShapesStillMakeAFile) {
     TempDir dir;
     areaList_t list = listOf({area_t{}, area_t{}});
-    runSettings.inputMapName = "in.map";
-    EXPECT_EQ(writeQuakeMap("q1.map", list, 1, 0), quakeMapWritten);
+    EXPECT_EQ(writeQuakeMap("q1.map", list, writerOptions(true, "", "", "in.wad")), quakeMapWritten);
     EXPECT_EQ(readText("q1.map"),
               crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "\"wad\" \"in.wad\"", "}"}));
     list = listOf({area_t{}});
-    EXPECT_EQ(writeQuakeMap("q2.map", list, 0, 0), quakeMapWritten);
+    EXPECT_EQ(writeQuakeMap("q2.map", list, writerOptions(false)), quakeMapWritten);
     EXPECT_EQ(readText("q2.map"), crlf({"// entity 0", "{", "\"classname\" \"worldspawn\"", "}"}));
 }
 
-TEST_F(QuakeMap, AnEmptyListMakesNoFile) {
+TEST(QuakeMap, AnEmptyListMakesNoFile) {
     TempDir dir;
-    runSettings.texFolder = "e1";
     areaList_t list;
     captureLog();
-    EXPECT_EQ(writeQuakeMap("out.map", list, 1, 0), quakeMapNoArea);
+    EXPECT_EQ(writeQuakeMap("out.map", list, writerOptions(true, "", "", "e1.wad")), quakeMapNoArea);
     EXPECT_EQ(takeCapturedLog(),
               "--- writeQuakeMap ---\nmapFormat: Quake I\nwriteQuakeMap:: no area to write\n");
     EXPECT_FALSE(fileExists("out.map"));
-    EXPECT_EQ(runSettings.texFolder, "e1");
 }
 
-TEST_F(QuakeMap, AFailedWriteIsReportedAndKeepsTheOldFile) {
+TEST(QuakeMap, AFailedWriteIsReportedAndKeepsTheOldFile) {
     TempDir dir;
     writeText("locked.map", "old contents");
     ::chmod("locked.map", 0444);
@@ -250,7 +196,7 @@ TEST_F(QuakeMap, AFailedWriteIsReportedAndKeepsTheOldFile) {
     for (const Case& c : cases) {
         areaList_t list = listOf({sampleArea()});
         captureLog();
-        EXPECT_EQ(writeQuakeMap(c.name, list, 0, 0), quakeMapNotWritten);
+        EXPECT_EQ(writeQuakeMap(c.name, list, writerOptions(false)), quakeMapNotWritten);
         std::string log = takeCapturedLog();
         EXPECT_NE(log.find(c.message), std::string::npos) << log;
     }
@@ -264,26 +210,24 @@ namespace {
 
 // With playable output, a parallaxed ceiling is sky on every face, named for
 // each game, and the start follows the world entity 24 units above its floor.
-TEST_F(QuakeMap, PlayableOutputHasSkyFacesAndTheStart) {
+TEST(QuakeMap, PlayableOutputHasSkyFacesAndTheStart) {
     struct Case {
-        int32_t quake1;
+        quakeMapOptions_t options;
         const char* skyFace;
         const char* sideFace;
     } cases[] = {
-        {1, ") sky 0 0 90 0.5 -0.5\r\n", ") sky 0 0 0 1 1\r\n"},
-        {0, ") e1/sky 0 0 90 0.5 -0.5 0 4 0\r\n", ") e1/sky 0 0 0 1 1 0 4 0\r\n"},
+        {writerOptions(true, "caulk", "", "e1.wad"), ") sky 0 0 90 0.5 -0.5\r\n", ") sky 0 0 0 1 1\r\n"},
+        {writerOptions(false, "caulk", "e1/"), ") e1/sky 0 0 90 0.5 -0.5 0 4 0\r\n", ") e1/sky 0 0 0 1 1 0 4 0\r\n"},
     };
-    for (const Case& c : cases) {
+    for (Case& c : cases) {
         TempDir dir;
-        resetRunSettings();
-        runSettings.texFolder = "e1";
-        runSettings.caulkTexture = "caulk";
+        c.options.playable = true;
         area_t sky = sampleArea();
         sky.sky = true;
         areaList_t list = listOf({sampleArea(), sky});
         list.start = {true, {512, 256, -1024}, 90};
         captureLog();
-        EXPECT_EQ(writeQuakeMap("out.map", list, c.quake1, 0, 1), quakeMapWritten);
+        EXPECT_EQ(writeQuakeMap("out.map", list, c.options), quakeMapWritten);
         takeCapturedLog();
         std::string text = readText("out.map");
         size_t second = text.find("// sector[7], brush[1]");
@@ -298,13 +242,12 @@ TEST_F(QuakeMap, PlayableOutputHasSkyFacesAndTheStart) {
     }
     // Without the option neither sky nor the start is written.
     TempDir dir;
-    resetRunSettings();
     area_t sky = sampleArea();
     sky.sky = true;
     areaList_t list = listOf({sky});
     list.start = {true, {512, 256, -1024}, 90};
     captureLog();
-    writeQuakeMap("out.map", list, 1, 0);
+    writeQuakeMap("out.map", list, writerOptions(true));
     takeCapturedLog();
     EXPECT_EQ(readText("out.map").find("sky"), std::string::npos);
     EXPECT_EQ(readText("out.map").find("entity 1"), std::string::npos);

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
 #include "base/log.h"
 #include "support/artbuilder.h"
 #include "support/logcapture.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/settings.h"
 #include "platform/files.h"
 #include "support/artbuilder.h"
 #include "support/containers.h"
@@ -62,20 +61,24 @@ struct extractRun_t {
     std::string log;
 };
 
-extractRun_t extract(const map_t& map, int32_t mode, const std::string& palOut = "") {
-    runSettings.texExtractMode = mode;
-    runSettings.palIn = "in.act";
-    runSettings.palOut = palOut;
+// Extracts with "in.act" as the input palette; every file may be written.
+extractRun_t extract(const map_t& map, texExtractMode_t mode, const std::string& palOut = "",
+                     extractOptions_t options = {}) {
+    options.mode = mode;
+    options.palIn = "in.act";
+    options.palOut = palOut;
+    options.mayReplace = [](const std::string&) { return true; };
     captureLog();
-    int32_t failures = texExtract(map);
+    int32_t failures = texExtract(map, options);
     return {failures, takeCapturedLog()};
 }
 
 TEST(Extract, TgaFilesGoToTheTextureFolder) {
+    extractOptions_t options;
     TempDir dir;
     writeArtAndPalettes();
-    runSettings.texFolder = "tex/build";
-    extractRun_t run = extract(mapUsing({{12, 3}}, {12, 12}), 1);
+    options.texFolder = "tex/build";
+    extractRun_t run = extract(mapUsing({{12, 3}}, {12, 12}), texExtractTga, "", options);
     EXPECT_EQ(run.failures, 0);
     EXPECT_EQ(run.log,
               "--- texExtract ---\n2 unique textures\nLoading palette: in.act\n2 textures extracted\n\n");
@@ -88,9 +91,10 @@ TEST(Extract, TgaFilesGoToTheTextureFolder) {
 }
 
 TEST(Extract, PerTileFilesWithoutFolderGoToTheCurrentFolder) {
+    extractOptions_t options;
     TempDir dir;
     writeArtAndPalettes();
-    extractRun_t run = extract(mapUsing({{12, 12}}, {4}), 2, "out.pal");
+    extractRun_t run = extract(mapUsing({{12, 12}}, {4}), texExtractWal, "out.pal", options);
     EXPECT_EQ(run.failures, 0);
     EXPECT_EQ(run.log,
               "--- texExtract ---\n2 unique textures\nLoading palette: in.act\nLoading palette: out.pal\n"
@@ -103,8 +107,8 @@ TEST(Extract, PerTileFilesWithoutFolderGoToTheCurrentFolder) {
     EXPECT_EQ(wal.levels[0][0] / 16, 0);
     EXPECT_TRUE(readWal(readBytes("4.wal")).valid);
 
-    runSettings.texFolder.clear();
-    run = extract(mapUsing({{5, 5}}, {5}), 3, "out.pal");
+    options.texFolder.clear();
+    run = extract(mapUsing({{5, 5}}, {5}), texExtractMip, "out.pal", options);
     mipTexture_t mip = readMip(readBytes("5.mip"));
     ASSERT_TRUE(mip.valid);
     EXPECT_EQ(mip.name, "5.mip");
@@ -112,19 +116,21 @@ TEST(Extract, PerTileFilesWithoutFolderGoToTheCurrentFolder) {
 }
 
 TEST(Extract, ArtAndPalettesComeFromTheGroupContainer) {
+    extractOptions_t options;
     TempDir dir;
     writeArtAndPalettes();
     writeBytes("game.grp", packGrp({{"TILES000.ART", readBytes("TILES000.ART")}, {"IN.ACT", readBytes("in.act")}}));
     std::remove("TILES000.ART");
     std::remove("in.act");
-    runSettings.groupFileName = "game.grp";
-    extractRun_t run = extract(mapUsing({{6, 6}}, {6}), 1);
+    options.containerName = "game.grp";
+    extractRun_t run = extract(mapUsing({{6, 6}}, {6}), texExtractTga, "", options);
     EXPECT_EQ(run.failures, 0);
     EXPECT_NE(run.log.find("1 textures extracted\n"), std::string::npos) << run.log;
     EXPECT_TRUE(readTga(readBytes("6.tga")).valid);
 }
 
 TEST(Extract, PackageNames) {
+    extractOptions_t options;
     struct Case {
         const char* input;
         const char* folder;
@@ -142,9 +148,9 @@ TEST(Extract, PackageNames) {
         makeFolder("maps");
         makeFolder("maps.old");
         makeFolder("textures");
-        runSettings.inputMapName = c.input;
-        runSettings.texFolder = c.folder;
-        extractRun_t run = extract(mapUsing({{1, 2}}, {3}), 4, "out.pal");
+        options.inputMapName = c.input;
+        options.texFolder = c.folder;
+        extractRun_t run = extract(mapUsing({{1, 2}}, {3}), texExtractWad2, "out.pal", options);
         EXPECT_EQ(run.failures, 0) << c.input;
         wadFile_t wad = readWad(readBytes(c.package));
         ASSERT_TRUE(wad.valid) << c.package;
@@ -154,10 +160,11 @@ TEST(Extract, PackageNames) {
 }
 
 TEST(Extract, Wad3EmbedsTheInputPalette) {
+    extractOptions_t options;
     TempDir dir;
     writeArtAndPalettes();
-    runSettings.inputMapName = "level.map";
-    extractRun_t run = extract(mapUsing({{1, 2}}, {3}), 5);
+    options.inputMapName = "level.map";
+    extractRun_t run = extract(mapUsing({{1, 2}}, {3}), texExtractWad3, "", options);
     EXPECT_EQ(run.failures, 0);
     wadFile_t wad = readWad(readBytes("level.wad"));
     ASSERT_TRUE(wad.valid);
@@ -174,6 +181,7 @@ TEST(Extract, Wad3EmbedsTheInputPalette) {
 }
 
 TEST(Extract, WalMipAndWad2TakeTheirIndicesFromTheOutputPalette) {
+    extractOptions_t options;
     // Tiles 1, 2 and 3 are the input greys 31, 47 and 63, quantised to 30,
     // 45 and 60: entries 200, 201 and 202 of the output palette.
     std::vector<rgb_t> quake(255, rgb_t{0, 255, 0});
@@ -181,12 +189,12 @@ TEST(Extract, WalMipAndWad2TakeTheirIndicesFromTheOutputPalette) {
     quake[201] = {45, 45, 45};
     quake[202] = {60, 60, 60};
     struct Case {
-        int32_t mode;
+        texExtractMode_t mode;
         std::function<std::vector<mipTexture_t>()> read;
     } cases[] = {
-        {2, [] { return std::vector{readWal(readBytes("1.wal")), readWal(readBytes("2.wal")), readWal(readBytes("3.wal"))}; }},
-        {3, [] { return std::vector{readMip(readBytes("1.mip")), readMip(readBytes("2.mip")), readMip(readBytes("3.mip"))}; }},
-        {4, [] {
+        {texExtractWal, [] { return std::vector{readWal(readBytes("1.wal")), readWal(readBytes("2.wal")), readWal(readBytes("3.wal"))}; }},
+        {texExtractMip, [] { return std::vector{readMip(readBytes("1.mip")), readMip(readBytes("2.mip")), readMip(readBytes("3.mip"))}; }},
+        {texExtractWad2, [] {
              std::vector<mipTexture_t> textures;
              for (const wadLump_t& lump : readWad(readBytes("level.wad")).lumps) textures.push_back(lump.texture);
              return textures;
@@ -196,8 +204,8 @@ TEST(Extract, WalMipAndWad2TakeTheirIndicesFromTheOutputPalette) {
         TempDir dir;
         writeArtAndPalettes();
         writeBytes("quake.act", buildActPalette(quake));
-        runSettings.inputMapName = "level.map";
-        extractRun_t run = extract(mapUsing({{1, 2}}, {3}), c.mode, "quake.act");
+        options.inputMapName = "level.map";
+        extractRun_t run = extract(mapUsing({{1, 2}}, {3}), c.mode, "quake.act", options);
         EXPECT_EQ(run.failures, 0) << c.mode;
         std::vector<mipTexture_t> textures = c.read();
         ASSERT_EQ(textures.size(), 3u) << c.mode;
@@ -210,10 +218,11 @@ TEST(Extract, WalMipAndWad2TakeTheirIndicesFromTheOutputPalette) {
 }
 
 TEST(Extract, PackageInAMissingFolderFailsAndIsCounted) {
+    extractOptions_t options;
     TempDir dir;
     writeArtAndPalettes();
-    runSettings.texFolder = "textures/build";  // packages create no folder
-    extractRun_t run = extract(mapUsing({{1, 2}}, {3}), 5);
+    options.texFolder = "textures/build";  // packages create no folder
+    extractRun_t run = extract(mapUsing({{1, 2}}, {3}), texExtractWad3, "", options);
     EXPECT_EQ(run.failures, 1);
     EXPECT_NE(run.log.find("writeWad:: cannot write textures/build.wad: No such file or directory\n"),
               std::string::npos);
@@ -221,11 +230,12 @@ TEST(Extract, PackageInAMissingFolderFailsAndIsCounted) {
 }
 
 TEST(Extract, EveryUnwritableTileFileIsCountedAndTheRestGoOn) {
+    extractOptions_t options;
     TempDir dir;
     writeArtAndPalettes();
     writeText("blocker", "a file where the folder should be");
-    runSettings.texFolder = "blocker";
-    extractRun_t run = extract(mapUsing({{1, 2}}, {3}), 1);
+    options.texFolder = "blocker";
+    extractRun_t run = extract(mapUsing({{1, 2}}, {3}), texExtractTga, "", options);
     EXPECT_EQ(run.failures, 3);
     for (const char* file : {"blocker/1.tga", "blocker/2.tga", "blocker/3.tga"})
         EXPECT_NE(run.log.find(std::string("writeTga:: cannot write ") + file + ": Not a directory\n"),
@@ -234,6 +244,7 @@ TEST(Extract, EveryUnwritableTileFileIsCountedAndTheRestGoOn) {
 }
 
 TEST(Extract, NothingToExtract) {
+    extractOptions_t options;
     struct Case {
         const char* what;
         map_t map;
@@ -256,8 +267,8 @@ TEST(Extract, NothingToExtract) {
         TempDir dir;
         writeArtAndPalettes();
         if (!c.art) std::remove("TILES000.ART");
-        runSettings.texFolder = "tex";
-        extractRun_t run = extract(c.map, 1, c.palOut);
+        options.texFolder = "tex";
+        extractRun_t run = extract(c.map, texExtractTga, c.palOut, options);
         EXPECT_EQ(run.failures, 0) << c.what;
         EXPECT_EQ(run.log, c.log) << c.what;
         EXPECT_FALSE(fileExists("tex")) << c.what;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <random>
 
-#include "app/settings.h"
 #include "support/artbuilder.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"

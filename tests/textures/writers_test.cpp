@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "app/settings.h"
 #include "base/log.h"
 #include "platform/files.h"
 #include "support/logcapture.h"
@@ -12,6 +11,9 @@
 #include "support/texreaders.h"
 
 namespace {
+
+// The guard of a run with -Replace: every file may be written.
+const replaceGuard_t anyFile = [](const std::string&) { return true; };
 
 uint32_t opaque(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
 
@@ -45,7 +47,7 @@ TEST(Writers, TgaHoldsTheTileBottomRowFirst) {
                 3, 2, 12};
     startLog(2, "");
     captureLog();
-    EXPECT_TRUE(writeTga("12.tga", tile));
+    EXPECT_TRUE(writeTga("12.tga", tile, anyFile));
     EXPECT_EQ(takeCapturedLog(), "Writing 12.tga...\n");
     std::vector<uint8_t> bytes = readBytes("12.tga");
     ASSERT_EQ(bytes.size(), 18u + 24u);
@@ -71,7 +73,7 @@ TEST(Writers, TgaHoldsTheTileBottomRowFirst) {
 TEST(Writers, TgaWithoutPixelsWritesNothing) {
     TempDir dir;
     tile_t empty;
-    EXPECT_TRUE(writeTga("0.tga", empty));
+    EXPECT_TRUE(writeTga("0.tga", empty, anyFile));
     EXPECT_FALSE(fileExists("0.tga"));
 }
 
@@ -80,7 +82,7 @@ TEST(Writers, WalOfA64SquareTile) {
     makeFolder("textures");
     tile_t tile = solidTile(64, 64, opaque(30, 30, 30), 12);
     color_t palette = greyPalette();
-    EXPECT_TRUE(writeMipTex("textures/12.wal", tile, palette));
+    EXPECT_TRUE(writeMipTex("textures/12.wal", tile, palette, anyFile));
     std::vector<uint8_t> bytes = readBytes("textures/12.wal");
     EXPECT_EQ(bytes.size(), 5540u);
     mipTexture_t wal = readWal(bytes);
@@ -98,7 +100,7 @@ TEST(Writers, MipOfA64SquareTile) {
     TempDir dir;
     tile_t tile = solidTile(64, 64, opaque(45, 45, 45), 3);
     color_t palette = greyPalette();
-    EXPECT_TRUE(writeMipTex("3.mip", tile, palette));
+    EXPECT_TRUE(writeMipTex("3.mip", tile, palette, anyFile));
     std::vector<uint8_t> bytes = readBytes("3.mip");
     EXPECT_EQ(bytes.size(), 5480u);
     mipTexture_t mip = readMip(bytes);
@@ -117,13 +119,13 @@ TEST(Writers, MipTexLayoutFollowsTheLowerCaseWalEnding) {
     color_t palette = greyPalette();
 
     tile_t tile = solidTile(16, 16, opaque(0, 0, 0), 1);
-    EXPECT_TRUE(writeMipTex(longName, tile, palette));
+    EXPECT_TRUE(writeMipTex(longName, tile, palette, anyFile));
     mipTexture_t wal = readWal(readBytes(longName));
     ASSERT_TRUE(wal.valid);
     EXPECT_EQ(wal.nameField, longName.substr(0, 32));
     EXPECT_EQ(wal.offsets[0], 100u);
 
-    EXPECT_TRUE(writeMipTex("TEX/1.WAL", tile, palette));
+    EXPECT_TRUE(writeMipTex("TEX/1.WAL", tile, palette, anyFile));
     std::vector<uint8_t> bytes = readBytes("TEX/1.WAL");
     EXPECT_EQ(bytes.size(), 40u + 256 + 64 + 16 + 4);
     mipTexture_t mip = readMip(bytes);
@@ -139,7 +141,7 @@ TEST(Writers, MipTexResizesTheCanvasBeforeAnnouncingTheFile) {
     nearestIndex(palette, 0, 0, 0);
     startLog(2, "");
     captureLog();
-    EXPECT_TRUE(writeMipTex("8.wal", tile, palette));
+    EXPECT_TRUE(writeMipTex("8.wal", tile, palette, anyFile));
     EXPECT_EQ(takeCapturedLog(), "genMipMap:: tile[8], canvas resized\nWriting 8.wal...\n");
     EXPECT_EQ(tile.width, 32);
     mipTexture_t wal = readWal(readBytes("8.wal"));
@@ -157,7 +159,7 @@ TEST(Writers, Wad2OfTwoTiles) {
     TempDir dir;
     std::vector<tile_t> tiles = twoTiles();
     color_t palette = greyPalette();
-    EXPECT_TRUE(writeWad("pack.wad", tiles, palette, 2));
+    EXPECT_TRUE(writeWad("pack.wad", tiles, palette, 2, anyFile));
     std::vector<uint8_t> bytes = readBytes("pack.wad");
     EXPECT_EQ(bytes.size(), 772u + 64);
     wadFile_t wad = readWad(bytes);
@@ -192,7 +194,7 @@ TEST(Writers, Wad3CarriesThePaletteInEveryLump) {
     std::vector<tile_t> tiles = twoTiles();
     color_t palette = greyPalette();
     palette.colors[5] = opaque(200, 100, 50);
-    EXPECT_TRUE(writeWad("pack.wad", tiles, palette, 3));
+    EXPECT_TRUE(writeWad("pack.wad", tiles, palette, 3, anyFile));
     wadFile_t wad = readWad(readBytes("pack.wad"));
     ASSERT_TRUE(wad.valid);
     EXPECT_EQ(wad.magic, "WAD3");
@@ -217,7 +219,7 @@ TEST(Writers, EmptyWadWritesNothing) {
     TempDir dir;
     std::vector<tile_t> none;
     color_t palette = greyPalette();
-    EXPECT_TRUE(writeWad("pack.wad", none, palette, 2));
+    EXPECT_TRUE(writeWad("pack.wad", none, palette, 2, anyFile));
     EXPECT_FALSE(fileExists("pack.wad"));
 }
 
@@ -231,9 +233,9 @@ TEST(Writers, FileThatCannotBeWrittenIsReported) {
     std::vector<tile_t> tiles = twoTiles();
     tile_t tile = solidTile(16, 16, opaque(0, 0, 0), 12);
     Case cases[] = {
-        {"writeTga:: cannot write tex/12.tga: No such file or directory\n", [&] { return writeTga("tex/12.tga", tile); }},
-        {"writeMipTex:: cannot write tex/12.wal: No such file or directory\n", [&] { return writeMipTex("tex/12.wal", tile, palette); }},
-        {"writeWad:: cannot write tex/pack.wad: No such file or directory\n", [&] { return writeWad("tex/pack.wad", tiles, palette, 3); }},
+        {"writeTga:: cannot write tex/12.tga: No such file or directory\n", [&] { return writeTga("tex/12.tga", tile, anyFile); }},
+        {"writeMipTex:: cannot write tex/12.wal: No such file or directory\n", [&] { return writeMipTex("tex/12.wal", tile, palette, anyFile); }},
+        {"writeWad:: cannot write tex/pack.wad: No such file or directory\n", [&] { return writeWad("tex/pack.wad", tiles, palette, 3, anyFile); }},
     };
     for (Case& c : cases) {
         captureLog();
@@ -245,12 +247,30 @@ TEST(Writers, FileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(fileExists("tex"));
 }
 
-TEST(Writers, ExistingFileIsReplacedWithTheReplaceFlag) {
+// Every writer asks the guard about its file once, before anything else; a
+// file the guard refuses is left as it was and counts as no failure.
+TEST(Writers, AskTheReplaceGuardFirst) {
     TempDir dir;
-    writeText("12.tga", "old");
-    runSettings.runFlags |= flagReplace;
+    std::vector<std::string> asked;
+    bool allow = false;
+    replaceGuard_t guard = [&](const std::string& name) {
+        asked.push_back(name);
+        return allow;
+    };
     tile_t tile = solidTile(2, 2, opaque(1, 1, 1), 12);
-    EXPECT_TRUE(writeTga("12.tga", tile));
+    color_t palette = greyPalette();
+    std::vector<tile_t> tiles = {tile};
+    for (const char* name : {"12.tga", "12.wal", "pack.wad"}) writeText(name, "old");
+    for (bool allowed : {false, true}) {
+        allow = allowed;
+        asked.clear();
+        EXPECT_TRUE(writeTga("12.tga", tile, guard));
+        EXPECT_TRUE(writeMipTex("12.wal", tile, palette, guard));
+        EXPECT_TRUE(writeWad("pack.wad", tiles, palette, 2, guard));
+        EXPECT_EQ(asked, (std::vector<std::string>{"12.tga", "12.wal", "pack.wad"}));
+        for (const char* name : {"12.tga", "12.wal", "pack.wad"})
+            EXPECT_EQ(readText(name) == "old", !allowed) << name;
+    }
     EXPECT_EQ(readBytes("12.tga").size(), 18u + 16);
 }
 
