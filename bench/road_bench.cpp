@@ -28,18 +28,17 @@ const char* const floorName = "floor.map";
 
 void quietSettings(bool quake1) {
     resetRunSettings();
-    runSettings.debugLevel = -1;  // no console output
-    startLog(-1, inputName);
+    startLog(-1, inputName);  // no console output
     runSettings.inputMapName = inputName;
     runSettings.outputMapName = outputName;
     runSettings.runFlags = flagReplace | (quake1 ? flagQuake1 : 0);
     setDefaultCaulkTexture();
 }
 
-void selectAll(const map_t& map) {
-    selectedSectors.clear();
-    for (int32_t s = 0; s < map.numSectors; ++s) selectedSectors.push_back(s);
-    selectedSectorCount = map.numSectors;
+std::vector<int32_t> allSectors(const map_t& map) {
+    std::vector<int32_t> selection;
+    for (int32_t s = 0; s < map.numSectors; ++s) selection.push_back(s);
+    return selection;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -132,9 +131,8 @@ BENCHMARK(roadLoad)->Unit(benchmark::kMillisecond);
 void convertWhole(benchmark::State& state, const map_t& map) {
     for (auto _ : state) {
         startLog(-1, inputName);
-        selectAll(map);
         areaList_t list;
-        convertMap(map, list);
+        convertMap(map, allSectors(map), convertOptionsOf(runSettings), list);
         benchmark::DoNotOptimize(list.count);
         clearAreaList(list);
     }
@@ -154,16 +152,14 @@ void roadText(benchmark::State& state) {
     bool quake1 = state.range(0) != 0;
     quietSettings(quake1);
     map_t map = townMap(21, 21);
-    selectAll(map);
     areaList_t converted;
-    convertMap(map, converted);
+    convertMap(map, allSectors(map), convertOptionsOf(runSettings), converted);
     size_t outputBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         areaList_t list = converted;
-        runSettings.texFolder.clear();
         state.ResumeTiming();
-        writeQuakeMap(outputName, list, quake1, 0);
+        writeQuakeMap(outputName, list, quakeMapOptionsOf(runSettings));
         state.PauseTiming();
         outputBytes = readBytes(outputName).size();
         clearAreaList(list);

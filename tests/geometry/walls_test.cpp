@@ -334,7 +334,7 @@ TEST(Walls, RandomLinksStayInsideTheTables) {
         captureLog();
         for (int s = 0; s < 3; ++s) {
             area_t area;
-            Sector2Walls(map, s, area, links, defaultWallThickness);
+            Sector2Walls(map, s, area, links, {});
             EXPECT_EQ(area.shapeCount, static_cast<int32_t>(area.shapes.size()));
         }
         takeCapturedLog();
