@@ -2,6 +2,13 @@
 // -Playable into brushes the strict checks accept, with the player start.
 #include <gtest/gtest.h>
 
+#include "app/run.h"
+#include "app/settings.h"
+#include "base/log.h"
+#include "geometry/convert.h"
+#include "geometry/vertexcut.h"
+#include "support/regionarea.h"
+
 #include "support/brushcheck.h"
 #include "support/mapbuilder.h"
 #include "support/playablemaps.h"
@@ -43,6 +50,50 @@ TEST(Playable, EveryFixtureConvertsIntoBrushesReadyToCompile) {
             EXPECT_TRUE(report.faults.empty()) << describeFaults(report);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+areaList_t convertAll(const map_t& map, bool playable) {
+    resetRunSettings();
+    startLog(0, "");
+    if (playable) runSettings.runFlags |= flagPlayable;
+    selectedSectors.clear();
+    for (int32_t s = 0; s < map.numSectors; ++s) selectedSectors.push_back(s);
+    selectedSectorCount = map.numSectors;
+    areaList_t list;
+    setLogSink([](const std::string&) {});
+    convertMap(map, list);
+    setLogSink({});
+    return list;
+}
+
+// The records of a -Playable conversion: every sector's floor covers its
+// whole even-odd area, and the wall prisms share their back corners.
+TEST(Playable, FloorsKeepTheirAreaAndWallPrismsShareTheirCorners) {
+    for (const fixtureMap_t& fixture : everyMap()) {
+        SCOPED_TRACE(fixture.name);
+        const map_t& map = fixture.map;
+        areaList_t list = convertAll(map, true);
+        ASSERT_GE(list.items.size(), size_t(2 * map.numSectors));
+        for (int32_t s = 0; s < map.numSectors; ++s) {
+            const area_t& floor = list.items[s];
+            double sum = 0;
+            for (const shape_t& piece : floor.shapes) sum += twiceSignedArea(piece) / 2;
+            double area = evenOddArea(sectorLoops(map, s));
+            EXPECT_NEAR(sum, area, 1e-6 * area) << "sector " << s;
+        }
+        std::vector<area_t> walls(list.items.begin() + 2 * map.numSectors, list.items.end());
+        EXPECT_FALSE(walls.empty());
+        EXPECT_EQ(unsharedBackCorners(walls), "");
+    }
+    // The default prisms, whose corners follow rounded bisectors, do not.
+    map_t odd = playableMaps()[0].map;
+    areaList_t list = convertAll(odd, false);
+    std::vector<area_t> walls(list.items.begin() + 2 * odd.numSectors, list.items.end());
+    EXPECT_NE(unsharedBackCorners(walls), "");
 }
 
 }  // namespace

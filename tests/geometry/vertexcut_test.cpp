@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/regionarea.h"
 #include "support/roomshapes.h"
 
 namespace {
@@ -30,39 +31,6 @@ std::vector<edgeLine_t> edgesOf(const std::vector<shape_t>& loops) {
             edges.push_back({a.x, a.y, b.x, b.y});
         }
     return edges;
-}
-
-// Length of the even-odd inside of the horizontal line at y.
-double insideLength(const std::vector<edgeLine_t>& edges, double y) {
-    std::vector<double> xs;
-    for (const edgeLine_t& e : edges)
-        if ((e.ay > y) != (e.by > y)) xs.push_back(e.ax + (y - e.ay) * (e.bx - e.ax) / (e.by - e.ay));
-    std::sort(xs.begin(), xs.end());
-    double length = 0;
-    for (size_t i = 0; i + 1 < xs.size(); i += 2) length += xs[i + 1] - xs[i];
-    return length;
-}
-
-// The even-odd area, exact between the heights where edges end or cross
-// (the inside length is linear in y there, so the middle line gives it).
-double evenOddArea(const std::vector<shape_t>& loops) {
-    std::vector<edgeLine_t> edges = edgesOf(loops);
-    std::vector<double> ys;
-    for (const edgeLine_t& e : edges) {
-        ys.push_back(e.ay);
-        for (const edgeLine_t& f : edges) {
-            double d = (e.bx - e.ax) * (f.by - f.ay) - (e.by - e.ay) * (f.bx - f.ax);
-            if (d == 0) continue;
-            double t = ((f.ax - e.ax) * (f.by - f.ay) - (f.ay - e.ay) * (f.bx - f.ax)) / d;
-            double u = ((f.ax - e.ax) * (e.by - e.ay) - (f.ay - e.ay) * (e.bx - e.ax)) / d;
-            if (t > 0 && t < 1 && u > 0 && u < 1) ys.push_back(e.ay + t * (e.by - e.ay));
-        }
-    }
-    std::sort(ys.begin(), ys.end());
-    double area = 0;
-    for (size_t i = 0; i + 1 < ys.size(); ++i)
-        if (ys[i + 1] > ys[i]) area += insideLength(edges, (ys[i] + ys[i + 1]) / 2) * (ys[i + 1] - ys[i]);
-    return area;
 }
 
 bool onEdge(const point_t& p, const edgeLine_t& e) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "support/tempdir.h"
@@ -186,4 +187,31 @@ std::string describeFaults(const brushReport_t& report) {
     for (const brushFault_t& fault : report.faults)
         text += "brush " + std::to_string(fault.brush) + " (" + fault.comment + "): " + fault.reason + "\n";
     return text;
+}
+
+std::string unsharedBackCorners(const std::vector<area_t>& wallRecords) {
+    std::map<std::pair<double, double>, int> uses;
+    std::map<std::pair<double, double>, bool> triangleEnds;  // wall ends of three-point prisms
+    for (const area_t& area : wallRecords)
+        for (const shape_t& shape : area.shapes) {
+            for (const point_t& p : shape.points) ++uses[{p.x, p.y}];
+            if (shape.count == 3)
+                for (int i : {1, 2}) triangleEnds[{shape.points[i].x, shape.points[i].y}] = true;
+        }
+    std::string faults;
+    for (const area_t& area : wallRecords) {
+        for (const shape_t& shape : area.shapes) {
+            if (shape.count < 4) continue;
+            // The first back corner belongs to the wall start (the last
+            // point), the last one to the wall end (the point before it).
+            const point_t* corners[2][2] = {{&shape.points[0], &shape.points[shape.count - 1]},
+                                            {&shape.points[shape.count - 3], &shape.points[shape.count - 2]}};
+            for (const auto& [corner, end] : corners) {
+                if (triangleEnds.count({end->x, end->y}) || uses[{corner->x, corner->y}] >= 2) continue;
+                faults += "sector " + std::to_string(area.sector) + ": back corner " + std::to_string(corner->x) +
+                          ", " + std::to_string(corner->y) + " is not shared\n";
+            }
+        }
+    }
+    return faults;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/area.h"
+
 struct brushFault_t {
     int brush = 0;        // position of the brush in the file, from 0
     std::string comment;  // the comment line written before it, if any
@@ -31,6 +33,15 @@ struct brushCheckOptions_t {
 
 brushReport_t checkBrushes(const std::string& mapText, const brushCheckOptions_t& options = {});
 brushReport_t checkBrushFile(const std::string& path, const brushCheckOptions_t& options = {});
+
+// The wall prisms of maps meant to be compiled, checked on the converted
+// records before they are written: the first and the last back corner of
+// every prism (the points before its wall end and wall start) must be a point
+// of another prism too, so that neighbours meet without a crack. Prisms of
+// three points (walls too short for their corners) share none: they and the
+// corners next to them are left out. One line
+// per fault; empty when every corner is shared.
+std::string unsharedBackCorners(const std::vector<area_t>& wallRecords);
 
 // One line per fault, for test failure messages.
 std::string describeFaults(const brushReport_t& report);
