@@ -2,8 +2,6 @@
 // -Playable into brushes the strict checks accept, with the player start.
 #include <gtest/gtest.h>
 
-#include "app/run.h"
-#include "app/settings.h"
 #include "base/log.h"
 #include "geometry/convert.h"
 #include "geometry/vertexcut.h"
@@ -57,15 +55,14 @@ TEST(Playable, EveryFixtureConvertsIntoBrushesReadyToCompile) {
 namespace {
 
 areaList_t convertAll(const map_t& map, bool playable) {
-    resetRunSettings();
     startLog(0, "");
-    if (playable) runSettings.runFlags |= flagPlayable;
-    selectedSectors.clear();
-    for (int32_t s = 0; s < map.numSectors; ++s) selectedSectors.push_back(s);
-    selectedSectorCount = map.numSectors;
+    std::vector<int32_t> selection;
+    for (int32_t s = 0; s < map.numSectors; ++s) selection.push_back(s);
+    convertOptions_t options;
+    options.playable = playable;
     areaList_t list;
     setLogSink([](const std::string&) {});
-    convertMap(map, list);
+    convertMap(map, selection, options, list);
     setLogSink({});
     return list;
 }

@@ -18,21 +18,6 @@ shape_t shapeOf(const roomLoop_t& loop, int16_t firstTile = -1) {
     return shape;
 }
 
-struct edgeLine_t {
-    double ax, ay, bx, by;
-};
-
-std::vector<edgeLine_t> edgesOf(const std::vector<shape_t>& loops) {
-    std::vector<edgeLine_t> edges;
-    for (const shape_t& s : loops)
-        for (int32_t i = 0; i < s.count; ++i) {
-            const point_t& a = s.points[i];
-            const point_t& b = s.points[(i + 1) % s.count];
-            edges.push_back({a.x, a.y, b.x, b.y});
-        }
-    return edges;
-}
-
 bool onEdge(const point_t& p, const edgeLine_t& e) {
     double dx = e.bx - e.ax, dy = e.by - e.ay;
     double length = std::sqrt(dx * dx + dy * dy);

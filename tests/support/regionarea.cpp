@@ -4,22 +4,6 @@
 
 namespace {
 
-struct edgeLine_t {
-    double ax, ay, bx, by;
-};
-
-std::vector<edgeLine_t> edgesOf(const std::vector<shape_t>& loops) {
-    std::vector<edgeLine_t> edges;
-    for (const shape_t& s : loops)
-        for (int32_t i = 0; i < s.count; ++i) {
-            const point_t& a = s.points[i];
-            const point_t& b = s.points[(i + 1) % s.count];
-            edges.push_back({a.x, a.y, b.x, b.y});
-        }
-    return edges;
-}
-
-// Length of the even-odd inside of the horizontal line at y.
 double insideLength(const std::vector<edgeLine_t>& edges, double y) {
     std::vector<double> xs;
     for (const edgeLine_t& e : edges)
@@ -31,6 +15,17 @@ double insideLength(const std::vector<edgeLine_t>& edges, double y) {
 }
 
 }  // namespace
+
+std::vector<edgeLine_t> edgesOf(const std::vector<shape_t>& loops) {
+    std::vector<edgeLine_t> edges;
+    for (const shape_t& s : loops)
+        for (int32_t i = 0; i < s.count; ++i) {
+            const point_t& a = s.points[i];
+            const point_t& b = s.points[(i + 1) % s.count];
+            edges.push_back({a.x, a.y, b.x, b.y});
+        }
+    return edges;
+}
 
 double evenOddArea(const std::vector<shape_t>& loops) {
     std::vector<edgeLine_t> edges = edgesOf(loops);

@@ -9,5 +9,11 @@
 
 double evenOddArea(const std::vector<shape_t>& loops);
 
+// Every edge of the loops, from a point to the next.
+struct edgeLine_t {
+    double ax, ay, bx, by;
+};
+std::vector<edgeLine_t> edgesOf(const std::vector<shape_t>& loops);
+
 // A sector's loops as its walls link them, each wall's point once.
 std::vector<shape_t> sectorLoops(const map_t& map, int sector);
