@@ -46,4 +46,32 @@ TEST(Paths, MakeFoldersCreatesOnlyWhatIsMissing) {
     makeFolders("");
 }
 
+TEST(Paths, PackageSeenFromTheOutputMapsFolder) {
+    TempDir dir;
+    std::string here = dir.path().substr(dir.path().find_last_of('/') + 1);
+    struct case_t {
+        std::string input, output, wad;
+    };
+    // The package beside the input map, named from the output map's folder.
+    const case_t cases[] = {
+        {"e1m1.map", "e1m1_q1.map", "e1m1.wad"},
+        {"maps/e1m1.map", "maps/q1.map", "e1m1.wad"},
+        {"maps/e1m1.map", "out/e1m1.map", "../maps/e1m1.wad"},
+        {"maps/e1m1.map", "q1.map", "maps/e1m1.wad"},
+        {"e1m1.map", "out/deep/q1.map", "../../e1m1.wad"},
+        {"./maps/../maps/e1m1.map", "out/./q1.map", "../maps/e1m1.wad"},
+        {"maps.old/e1m1", "maps.old/q1.map", "e1m1.wad"},
+        {dir.path() + "/maps/e1m1.map", "maps/q1.map", "e1m1.wad"},
+        {"e1m1.map", dir.path() + "/out/q1.map", "../e1m1.wad"},
+        {"e1m1.map", "../q1.map", here + "/e1m1.wad"},  // beside the current folder
+    };
+    for (const case_t& c : cases) {
+        std::string package = texturePackageName("", c.input);
+        EXPECT_EQ(relativePath(package, folderOf(c.output)), c.wad) << c.input << " from " << c.output;
+    }
+    EXPECT_EQ(texturePackageName("textures/e1", "maps/e1m1.map"), "textures/e1.wad");
+    EXPECT_EQ(folderOf("e1m1.map"), ".");
+    EXPECT_EQ(folderOf("/e1m1.map"), "/");
+}
+
 }  // namespace
