@@ -266,19 +266,25 @@ std::vector<hostileCase_t> textureCases() {
     return cases;
 }
 
-void runCase(const hostileCase_t& c) {
-    SCOPED_TRACE(c.name);
+// `playable`: the run also writes a map meant to be compiled, whose own
+// messages differ; only the end of the run is looked for then.
+void runCase(const hostileCase_t& c, bool playable = false) {
+    SCOPED_TRACE(c.name + (playable ? " -Playable" : ""));
     TempDir dir;
     c.setup();
     writeText("out.map", precious);
     std::vector<std::string> arguments = {"-Input", "in.map", "-Output", "out.map", "-Replace"};
     arguments.insert(arguments.end(), c.extraArguments.begin(), c.extraArguments.end());
+    if (playable) arguments.push_back("-Playable");
     runResult_t run = runSectorsmith(arguments);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
-    for (const std::string& message : c.messages) EXPECT_NE(run.out.find(message), std::string::npos) << message << "\n" << run.out;
+    for (const std::string& message : c.messages) {
+        if (playable && message != "Converted in ") continue;
+        EXPECT_NE(run.out.find(message), std::string::npos) << message << "\n" << run.out;
+    }
     std::string written = readText("out.map");
     if (run.status != 0)
         EXPECT_EQ(written, precious);
@@ -296,6 +302,10 @@ TEST(Hostile, CountsAtAndBeyondTheirLimits) {
 
 TEST(Hostile, BrokenGeometry) {
     for (const hostileCase_t& c : geometryCases()) runCase(c);
+}
+
+TEST(Hostile, BrokenGeometryMeantToBeCompiled) {
+    for (const hostileCase_t& c : geometryCases()) runCase(c, true);
 }
 
 TEST(Hostile, ContainersAndBloodHeaders) {
