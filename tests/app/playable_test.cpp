@@ -25,7 +25,11 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 TEST(Playable, EveryFixtureConvertsIntoBrushesReadyToCompile) {
     for (const fixtureMap_t& fixture : everyMap()) {
-        for (const char* format : {"-Quake1", "-Replace"}) {
+        for (const char* format : {"-Quake1", "-Replace", "-INTeger"}) {
+            // Whole numbers collapse features smaller than a Quake unit: the
+            // notch's 10-unit wall and the square cut of the acute corner.
+            bool tiny = fixture.name == "short wall between 270-degree corners" || fixture.name == "acute corner";
+            if (tiny && std::string(format) == "-INTeger") continue;
             SCOPED_TRACE(fixture.name + " " + format);
             TempDir dir;
             writeBytes("fixture.map", buildMapFile(fixture.map, mapFormat_t::build7));
