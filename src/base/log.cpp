@@ -35,6 +35,8 @@ void startLog(int32_t debugLevel, const std::string& inputName) {
     state.sink = std::move(sink);
 }
 
+bool logShows(int32_t level) { return level <= state.debugLevel; }
+
 void logMessage(const std::string& text, int32_t level) {
     if (level > state.debugLevel) return;
     show(text);

@@ -15,6 +15,9 @@ void startLog(int32_t debugLevel, const std::string& inputName);
 // Shows `text` when `level` is at most the -Debug level; with -Debug 1 or
 // more the line is also appended to the log file.
 void logMessage(const std::string& text, int32_t level);
+// Whether a message of that level would be shown: lets a caller skip making
+// the text of detail lines nobody sees.
+bool logShows(int32_t level);
 
 // A problem that does not stop the run: shown at level 0 and counted.
 void logWarning(const std::string& text);

@@ -30,7 +30,7 @@ void slabPass(const map_t& map, std::vector<int32_t>& selection, areaList_t& lis
     for (size_t i = 0; i < selection.size(); ++i) {
         int32_t sector = selection[i];
         if (sector < 0) continue;
-        logMessage(std::string(pass.label) + ", sector[" + std::to_string(sector) + "]", 3);
+        if (logShows(3)) logMessage(std::string(pass.label) + ", sector[" + std::to_string(sector) + "]", 3);
         area_t& area = list.items[base + i];
         if (options.playable) {
             int32_t r = Sector2Pieces(map, sector, area, pass.mode, options.shortestEdge);
@@ -49,7 +49,7 @@ void wallPass(const map_t& map, const std::vector<int32_t>& selection, const wal
               areaList_t& list) {
     wallLinks_t links = buildWallLinks(map);
     for (int32_t sector : selection) {
-        logMessage("Walls, sector[" + std::to_string(sector) + "]", 3);
+        if (logShows(3)) logMessage("Walls, sector[" + std::to_string(sector) + "]", 3);
         area_t area;
         if (Sector2Walls(map, sector, area, links, style) == 1 && sector >= 0) {
             list.items.push_back(std::move(area));

@@ -102,7 +102,7 @@ std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
     int32_t loopLength = 0;
     for (int32_t step = 0; step < walls.count; ++step) {
         int32_t next = map.walls[cur].nextPoint;
-        logMessage(std::to_string(cur) + " -> " + std::to_string(next), 4);
+        if (logShows(4)) logMessage(std::to_string(cur) + " -> " + std::to_string(next), 4);
         ++loopLength;
         if (!walls.inRange(next)) {
             logWarning("Sector2Area:: " + sectorText(sector) + " corrupted, expected wall " +
@@ -115,7 +115,7 @@ std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
             cur = next;
             continue;
         }
-        logMessage("Got a loop of " + std::to_string(loopLength) + " points", 3);
+        if (logShows(3)) logMessage("Got a loop of " + std::to_string(loopLength) + " points", 3);
         loops.push_back(buildLoop(map, walls, loopStart, loopLength, mode));
         loopStart += loopLength;
         cur = loopStart;

@@ -11,6 +11,33 @@ namespace {
 const double degreesPerRadian = 57.29577951308232;
 const double minEdgeLength = 0.0001;
 const double straightTolerance = 0.1;  // degrees
+// A corner whose squared sine exceeds this (about 0.2 degrees away from
+// straight and from a spike) is never degenerate, whatever the last bits of
+// its angle: its angle needs no atan2.
+const double clearOfStraightSine2 = 1.2e-5;
+// A corner whose squared sine exceeds this lies plainly on one side of 180
+// degrees: the rounding of the cross product cannot change its sign.
+const double clearSideSine2 = 1e-12;
+
+struct corner_t {
+    double cross;  // (c - b) x (a - b): above 0 when the angle at b is below 180
+    double lengths2;  // |a - b|^2 |c - b|^2
+    double ex, ey;    // c - b
+};
+
+// The same differences that angleAt takes.
+corner_t cornerOf(xy_t a, xy_t b, xy_t c) {
+    corner_t k;
+    double ux = a.x - b.x, uy = a.y - b.y;
+    k.ex = c.x - b.x;
+    k.ey = c.y - b.y;
+    k.cross = k.ex * uy - k.ey * ux;
+    k.lengths2 = (ux * ux + uy * uy) * (k.ex * k.ex + k.ey * k.ey);
+    return k;
+}
+
+// False for NaN and infinite values too.
+bool plainly(const corner_t& k, double sine2) { return k.cross * k.cross > sine2 * k.lengths2; }
 
 void growBox(box_t& box, double x, double y) {
     if (x < box.minX) box.minX = x;
@@ -39,14 +66,15 @@ int32_t clampToInt32(double value) {
 // True when corner r of the shape is a degenerate one: its leaving edge is
 // too short, or it lies on a straight run or at the tip of a spike.
 bool isDegenerateCorner(const std::vector<point_t>& points, int32_t count, int32_t r) {
-    const point_t& prev = points[(count + r - 1) % count];
+    const point_t& prev = points[r == 0 ? count - 1 : r - 1];
     const point_t& cur = points[r];
-    const point_t& next = points[(r + 1) % count];
+    const point_t& next = points[r + 1 == count ? 0 : r + 1];
+    corner_t k = cornerOf(toXY(prev), toXY(cur), toXY(next));
+    double e = std::sqrt(k.ex * k.ex + k.ey * k.ey);
+    if (e < minEdgeLength) return true;
+    if (plainly(k, clearOfStraightSine2)) return false;
     double g = angleAt(toXY(prev), toXY(cur), toXY(next), 180);
-    double ex = next.x - cur.x;
-    double ey = next.y - cur.y;
-    double e = std::sqrt(ex * ex + ey * ey);
-    return e < minEdgeLength || g < straightTolerance || g > 180 - straightTolerance;
+    return g < straightTolerance || g > 180 - straightTolerance;
 }
 
 // Removes corner r; a removed edge's tile passes to the edge before it when
@@ -99,19 +127,47 @@ line_t makeLine(xy_t p1, xy_t p2) {
     return line;
 }
 
-bool intersectSegments(const line_t& a, const line_t& b, xy_t* crossing) {
-    auto same = [](xy_t p, xy_t q) { return p.x == q.x && p.y == q.y; };
-    if (same(a.p2, b.p1) || same(a.p2, b.p2) || same(a.p1, b.p1) || same(a.p1, b.p2)) {
-        return false;
-    }
-    double d = a.dx * b.dy - a.dy * b.dx;
+namespace {
+
+// The crossing of segment a with the segment from p to q, whose difference
+// is (dx, dy).
+bool crossSegment(const line_t& a, xy_t p, xy_t q, double dx, double dy, xy_t* crossing) {
+    auto same = [](xy_t u, xy_t v) { return u.x == v.x && u.y == v.y; };
+    if (same(a.p2, p) || same(a.p2, q) || same(a.p1, p) || same(a.p1, q)) return false;
+    double d = a.dx * dy - a.dy * dx;
     if (d == 0) return false;
-    double s = (a.dx * (a.p1.y - b.p1.y) - a.dy * (a.p1.x - b.p1.x)) / d;
+    double s = (a.dx * (a.p1.y - p.y) - a.dy * (a.p1.x - p.x)) / d;
     if (s < 0 || s > 1) return false;
-    double t = (b.dx * (a.p1.y - b.p1.y) - b.dy * (a.p1.x - b.p1.x)) / d;
+    double t = (dx * (a.p1.y - p.y) - dy * (a.p1.x - p.x)) / d;
     if (t < 0 || t > 1) return false;
     if (crossing) *crossing = {a.p1.x + t * a.dx, a.p1.y + t * a.dy};
     return true;
+}
+
+}  // namespace
+
+bool intersectSegments(const line_t& a, const line_t& b, xy_t* crossing) {
+    return crossSegment(a, b.p1, b.p2, b.dx, b.dy, crossing);
+}
+
+bool intersectSegmentTo(const line_t& a, xy_t p, xy_t q, xy_t* crossing) {
+    return crossSegment(a, p, q, q.x - p.x, q.y - p.y, crossing);
+}
+
+int cornerSide(xy_t a, xy_t b, xy_t c) {
+    corner_t k = cornerOf(a, b, c);
+    if (!plainly(k, clearSideSine2)) return 0;
+    return k.cross > 0 ? 1 : -1;
+}
+
+bool isReflexCorner(xy_t a, xy_t b, xy_t c) {
+    int side = cornerSide(a, b, c);
+    return side != 0 ? side < 0 : angleAt(a, b, c, 360) > 180;
+}
+
+bool isAtMost180(xy_t a, xy_t b, xy_t c) {
+    int side = cornerSide(a, b, c);
+    return side != 0 ? side > 0 : angleAt(a, b, c, 360) <= 180;
 }
 
 double angleAt(xy_t a, xy_t b, xy_t c, int wrap) {

@@ -49,6 +49,19 @@ struct plane_t {
 line_t makeLine(xy_t p1, xy_t p2);
 bool intersectSegments(const line_t& a, const line_t& b, xy_t* crossing);
 double angleAt(xy_t a, xy_t b, xy_t c, int wrap);
+// intersectSegments(a, makeLine(p, q), crossing) without the derived values
+// of the second line that the crossing does not use.
+bool intersectSegmentTo(const line_t& a, xy_t p, xy_t q, xy_t* crossing);
+
+// Which side of 180 degrees angleAt(a, b, c, 360) lies on, told from the
+// cross product of the two edges where that is plain: +1 below 180, -1
+// above, 0 when the corner is so near straight, or a spike, that only
+// angleAt itself can tell.
+int cornerSide(xy_t a, xy_t b, xy_t c);
+// angleAt(a, b, c, 360) > 180, and angleAt(a, b, c, 360) <= 180, computing
+// the angle only where cornerSide cannot tell.
+bool isReflexCorner(xy_t a, xy_t b, xy_t c);
+bool isAtMost180(xy_t a, xy_t b, xy_t c);
 double angleBetween(const line_t& l1, const line_t& l2, int wrap);
 box_t shapeBounds(const shape_t& shape);
 void resizeShape(shape_t& shape, int32_t count);

@@ -1,6 +1,7 @@
 #include "geometry/shapeops.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -20,8 +21,10 @@ struct candidate_t {
     xy_t point;
 };
 
+// Indices run at most one lap past the end.
 const point_t& pointAt(const shape_t& shape, int32_t index) {
-    return shape.points[index % shape.count];
+    int32_t n = shape.count;
+    return shape.points[index < n ? index : index - n < n ? index - n : index % n];
 }
 
 double distanceBetween(xy_t p, xy_t q) {
@@ -41,14 +44,40 @@ std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray)
         xy_t a = toXY(pointAt(shape, k));
         xy_t b = toXY(pointAt(shape, k + 1));
         xy_t x;
-        if (!intersectSegments(ray, makeLine(a, b), &x)) continue;
+        if (!intersectSegmentTo(ray, a, b, &x)) continue;
         xy_t c = distanceBetween(x, b) < endTolerance ? toXY(pointAt(shape, k + 2)) : b;
-        if (angleAt(prev, x, c, 360) <= 180) candidates.push_back({k, distanceBetween(prev, x), x});
+        if (isAtMost180(prev, x, c)) candidates.push_back({k, distanceBetween(prev, x), x});
     }
     // Stable, so candidates at equal distances keep their edge order.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const candidate_t& p, const candidate_t& q) { return q.distance > p.distance; });
     return candidates;
+}
+
+const int32_t unclearTurns = INT32_MIN;
+
+// How many times the edge directions of the shape turn round: the winding
+// of the direction vectors about the origin, counted by their crossings of
+// the +x axis, each decided by the sign of the corner's cross product.
+// unclearTurns when a corner is too near straight or a spike to trust it.
+int32_t turningNumber(const shape_t& shape) {
+    int32_t n = shape.count;
+    int32_t winding = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        xy_t prev = toXY(pointAt(shape, n + i - 1));
+        xy_t cur = toXY(shape.points[i]);
+        xy_t next = toXY(pointAt(shape, i + 1));
+        int side = cornerSide(prev, cur, next);
+        if (side == 0) return unclearTurns;
+        double fromY = cur.y - prev.y;
+        double toY = next.y - cur.y;
+        if (fromY <= 0) {
+            if (toY > 0 && side > 0) ++winding;
+        } else if (toY <= 0 && side < 0) {
+            --winding;
+        }
+    }
+    return winding;
 }
 
 // Takes one from a budget count; false when none was left.
@@ -89,6 +118,12 @@ bool isCounterClockwise(shape_t* shape) {
     if (!shape) return false;
     cleanShape(shape);
     if (shape->count == 0) return false;
+    int32_t turns = turningNumber(*shape);
+    // The corner angles sum to 180 x count - 360 x turns, so their average
+    // lies above 180 exactly when the outline turns clockwise. Only an outline
+    // that does not turn at all (a figure eight) leaves the rounding of the
+    // sum to decide, and an unclear corner leaves the sum to tell.
+    if (turns != 0 && turns != unclearTurns) return turns < 0;
     double sum = 0;
     for (int32_t i = 0; i < shape->count; ++i) {
         sum += angleAt(toXY(pointAt(*shape, shape->count + i - 1)), toXY(shape->points[i]),
@@ -101,10 +136,14 @@ bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode
                 shape_t& out1) {
     int32_t n = shape.count;
     if (n <= 0 || a < 0 || a >= n || b < 0 || b >= n) return false;
-    std::vector<point_t> points = shape.points;
+    // The points after the chord's end X is placed: with mode 0, X is a new
+    // point right after point b and every later point moves up by one.
+    int32_t inserted = -1;
+    point_t added{x.x, x.y, 0};
     if (mode == splitInsideEdge) {
         // X keeps the split edge's tile on both of its halves.
-        points.insert(points.begin() + b + 1, point_t{x.x, x.y, points[b].edgeTile});
+        added.edgeTile = shape.points[b].edgeTile;
+        inserted = b + 1;
         if (b <= a) ++a;
         ++b;
         ++n;
@@ -113,15 +152,21 @@ bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode
     } else if (mode != splitAtEdgeStart) {
         return false;
     }
+    auto pointOf = [&](int32_t q) -> const point_t& {
+        if (inserted < 0 || q < inserted) return shape.points[q];
+        return q == inserted ? added : shape.points[q - 1];
+    };
 
     shape_t pieces[2];
+    int32_t low = std::min(a, b), high = std::max(a, b);
+    pieces[0].points.reserve(size_t(high - low + 1));
+    pieces[1].points.reserve(size_t(n - (high - low) + 1));
     int side = b > a ? 1 : 0;
-    for (int32_t f = 0; f < n; ++f) {
-        int32_t q = (a + f) % n;
-        pieces[side].points.push_back(points[q]);
+    for (int32_t f = 0, q = a; f < n; ++f, q = q + 1 == n ? 0 : q + 1) {
+        pieces[side].points.push_back(pointOf(q));
         if (q == a || q == b) {
             side ^= 1;
-            pieces[side].points.push_back(points[q]);
+            pieces[side].points.push_back(pointOf(q));
         }
     }
     for (shape_t& piece : pieces) piece.count = int32_t(piece.points.size());
@@ -155,9 +200,9 @@ int32_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget) {
 
     bool convex = true;
     for (int32_t i = 0; i < shape->count; ++i) {
-        double g = angleAt(toXY(pointAt(*shape, shape->count + i - 1)), toXY(shape->points[i]),
-                           toXY(pointAt(*shape, i + 1)), 360);
-        if (g <= 180) continue;
+        if (!isReflexCorner(toXY(pointAt(*shape, shape->count + i - 1)), toXY(shape->points[i]),
+                            toXY(pointAt(*shape, i + 1))))
+            continue;
         convex = false;
         cornerSplit_t result = splitAtCorner(*shape, *out, i, reach, budget);
         if (result == cornerSplit_t::done) return clipSplit;

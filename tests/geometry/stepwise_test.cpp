@@ -1,0 +1,376 @@
+// The convex split against a straightforward step-by-step version of the
+// same rules, kept here: every corner angle through atan2, every edge through
+// makeLine, a full copy per split. On random rooms, pillars, combs, spikes,
+// collinear and duplicate points both must take the same decisions and give
+// the same points, the same messages and the same use of the work budget.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/log.h"
+#include "base/numtext.h"
+#include "geometry/clip.h"
+#include "geometry/outline.h"
+#include "geometry/shapeops.h"
+#include "support/logcapture.h"
+#include "support/mapbuilder.h"
+#include "support/roomshapes.h"
+
+namespace stepwise {
+
+bool isDegenerateCorner(const std::vector<point_t>& points, int32_t count, int32_t r) {
+    const point_t& prev = points[(count + r - 1) % count];
+    const point_t& cur = points[r];
+    const point_t& next = points[(r + 1) % count];
+    double g = angleAt(toXY(prev), toXY(cur), toXY(next), 180);
+    double ex = next.x - cur.x;
+    double ey = next.y - cur.y;
+    double e = std::sqrt(ex * ex + ey * ey);
+    return e < 0.0001 || g < 0.1 || g > 180 - 0.1;
+}
+
+void removeCorner(shape_t& shape, int32_t r) {
+    int32_t count = shape.count;
+    if (r != count - 1) {
+        int16_t tile = shape.points[r].edgeTile;
+        shape.points.erase(shape.points.begin() + r);
+        point_t& before = shape.points[(count + r - 2) % (count - 1)];
+        if (before.edgeTile == -1) before.edgeTile = tile;
+    } else {
+        shape.points.pop_back();
+    }
+    shape.count = count - 1;
+}
+
+// Restarts at the first corner after every removal.
+bool cleanStepwise(shape_t* shape) {
+    if (shape->count < 3) {
+        clearShape(*shape);
+        return false;
+    }
+    bool removed = true;
+    while (removed && shape->count >= 3) {
+        removed = false;
+        for (int32_t r = 0; r < shape->count; ++r) {
+            if (isDegenerateCorner(shape->points, shape->count, r)) {
+                removeCorner(*shape, r);
+                removed = true;
+                break;
+            }
+        }
+    }
+    if (shape->count < 3) {
+        clearShape(*shape);
+        return false;
+    }
+    int32_t lowest = 0;
+    for (int32_t i = 1; i < shape->count; ++i)
+        if (shape->points[i].y < shape->points[lowest].y) lowest = i;
+    std::rotate(shape->points.begin(), shape->points.begin() + lowest, shape->points.end());
+    return true;
+}
+
+const point_t& pointAt(const shape_t& shape, int32_t index) { return shape.points[index % shape.count]; }
+
+double cornerAngle(const shape_t& shape, int32_t i) {
+    return angleAt(toXY(pointAt(shape, shape.count + i - 1)), toXY(shape.points[i]), toXY(pointAt(shape, i + 1)),
+                   360);
+}
+
+bool counterClockwiseStepwise(shape_t* shape) {
+    cleanStepwise(shape);
+    if (shape->count == 0) return false;
+    double sum = 0;
+    for (int32_t i = 0; i < shape->count; ++i) sum += cornerAngle(*shape, i);
+    return sum / shape->count > 180;
+}
+
+bool splitStepwise(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0, shape_t& out1) {
+    int32_t n = shape.count;
+    std::vector<point_t> points = shape.points;
+    if (mode == 0) {
+        points.insert(points.begin() + b + 1, point_t{x.x, x.y, points[b].edgeTile});
+        if (b <= a) ++a;
+        ++b;
+        ++n;
+    } else if (mode == 2) {
+        b = (b + 1) % n;
+    }
+    shape_t pieces[2];
+    int side = b > a ? 1 : 0;
+    for (int32_t f = 0; f < n; ++f) {
+        int32_t q = (a + f) % n;
+        pieces[side].points.push_back(points[q]);
+        if (q == a || q == b) {
+            side ^= 1;
+            pieces[side].points.push_back(points[q]);
+        }
+    }
+    for (shape_t& piece : pieces) piece.count = int32_t(piece.points.size());
+    bool reversed0 = counterClockwiseStepwise(&pieces[0]);
+    if (reversed0) logMessage("aShape[0] is counter-clockwise", 4);
+    bool reversed1 = counterClockwiseStepwise(&pieces[1]);
+    if (reversed1) logMessage("aShape[1] is counter-clockwise", 4);
+    if (reversed0 || reversed1) return false;
+    out0 = std::move(pieces[0]);
+    out1 = std::move(pieces[1]);
+    return true;
+}
+
+double distanceBetween(xy_t p, xy_t q) { return std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y)); }
+
+struct candidate_t {
+    int32_t edge;
+    double distance;
+    xy_t point;
+};
+
+// Every edge tried; nearest first by a bubble sort that swaps only on a
+// strictly smaller later distance.
+std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray) {
+    std::vector<candidate_t> candidates;
+    for (int32_t k = 0; k < shape.count; ++k) {
+        xy_t a = toXY(pointAt(shape, k));
+        xy_t b = toXY(pointAt(shape, k + 1));
+        xy_t x;
+        if (!intersectSegments(ray, makeLine(a, b), &x)) continue;
+        xy_t c = distanceBetween(x, b) < 0.0001 ? toXY(pointAt(shape, k + 2)) : b;
+        if (angleAt(ray.p1, x, c, 360) <= 180) candidates.push_back({k, distanceBetween(ray.p1, x), x});
+    }
+    for (size_t pass = 0; pass < candidates.size(); ++pass)
+        for (size_t j = 0; j + 1 < candidates.size(); ++j)
+            if (candidates[j + 1].distance < candidates[j].distance) std::swap(candidates[j], candidates[j + 1]);
+    return candidates;
+}
+
+bool take(size_t& count) {
+    if (count == 0) return false;
+    --count;
+    return true;
+}
+
+int32_t clipStepwise(shape_t* shape, shape_t* out, clipBudget_t& budget) {
+    if (shape->count < 3) return 0;
+    cleanStepwise(shape);
+    box_t box = shapeBounds(*shape);
+    if (box.minX == box.maxX || box.minY == box.maxY) {
+        clearShape(*shape);
+        return 0;
+    }
+    double w = box.maxX - box.minX, h = box.maxY - box.minY;
+    double reach = roundHalfEven(std::sqrt(w * w + h * h) + 10);
+    bool convex = true;
+    for (int32_t i = 0; i < shape->count; ++i) {
+        if (cornerAngle(*shape, i) <= 180) continue;
+        convex = false;
+        if (!take(budget.steps)) break;
+        xy_t prev = toXY(pointAt(*shape, shape->count + i - 1));
+        line_t incoming = makeLine(prev, toXY(shape->points[i]));
+        line_t ray = makeLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
+        bool outOfBudget = false;
+        for (const candidate_t& c : findCandidates(*shape, ray)) {
+            if (!take(budget.steps)) {
+                outOfBudget = true;
+                break;
+            }
+            xy_t from = toXY(pointAt(*shape, c.edge)), to = toXY(pointAt(*shape, c.edge + 1));
+            int32_t mode = 0;
+            if (c.point.x == from.x && c.point.y == from.y) mode = 1;
+            if (c.point.x == to.x && c.point.y == to.y) mode = 2;
+            shape_t piece0, piece1;
+            if (splitStepwise(*shape, i, c.edge, c.point, mode, piece0, piece1)) {
+                *shape = std::move(piece0);
+                *out = std::move(piece1);
+                return -1;
+            }
+            if (!take(budget.refusals)) {
+                outOfBudget = true;
+                break;
+            }
+        }
+        if (outOfBudget) break;
+    }
+    if (convex) return 0;
+    clearShape(*shape);
+    clearShape(*out);
+    return -2;
+}
+
+// True when the area was cut to the end, false when it failed.
+bool areaClipStepwise(area_t* area, clipBudget_t budget) {
+    shape_t piece;
+    size_t i = 0;
+    while (i < area->shapes.size()) {
+        int32_t r = clipStepwise(&area->shapes[i], &piece, budget);
+        if (r == 0) {
+            ++i;
+            continue;
+        }
+        if (r == -2) return false;
+        area->shapes.push_back(std::move(piece));
+        area->shapeCount += 1;
+        piece = shape_t{};
+    }
+    return true;
+}
+
+}  // namespace stepwise
+
+namespace {
+
+shape_t shapeOf(const std::vector<point_t>& points) {
+    shape_t shape;
+    shape.points = points;
+    shape.count = int32_t(points.size());
+    return shape;
+}
+
+// Whole points compared bit for bit through their texts and tiles.
+std::string textOf(const std::vector<shape_t>& shapes) {
+    std::string text;
+    for (const shape_t& shape : shapes) {
+        text += "[" + std::to_string(shape.count) + "]";
+        for (const point_t& p : shape.points) {
+            char hex[80];
+            std::snprintf(hex, sizeof hex, " %a,%a,%d", p.x, p.y, p.edgeTile);
+            text += hex;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+std::vector<point_t> pointsOf(const roomLoop_t& loop, std::mt19937& random) {
+    std::vector<point_t> points;
+    for (const roomPoint_t& p : loop) points.push_back({double(p.x), double(p.y), int16_t(int(random() % 5) - 1)});
+    return points;
+}
+
+// Outlines of every kind the split meets, including damaged ones.
+std::vector<point_t> randomOutline(std::mt19937& random) {
+    std::uniform_int_distribution<int32_t> kind(0, 8);
+    switch (kind(random)) {
+        case 0: {  // a room around pillars, bridged as the floors are
+            map_t map;
+            int32_t size = 200 + int32_t(random() % 800);
+            std::vector<roomLoop_t> loops = {rectangleLoop(0, 0, size, size)};
+            int32_t pillars = 1 + int32_t(random() % 12);
+            for (int32_t i = 0; i < pillars; ++i)
+                loops.push_back(pillarLoop(10 + int32_t(random() % (size - 60)), 10 + int32_t(random() % (size - 60)),
+                                           4 + int32_t(random() % 40)));
+            addSector(map, loops, 0, -1024);
+            area_t area;
+            loggedLines(0, [&] { Sector2Area(&map, 0, &area, 0); });
+            return area.shapes.empty() ? std::vector<point_t>{} : area.shapes[0].points;
+        }
+        case 1:
+            return pointsOf(combLoop(1 + int32_t(random() % 25)), random);
+        case 2:
+            return pointsOf(tangledLoop(4 + int32_t(random() % 30), random()), random);
+        case 3: {  // a star of spikes, some of them needle thin
+            std::vector<point_t> points;
+            int32_t n = 5 + int32_t(random() % 40);
+            for (int32_t i = 0; i < n; ++i) {
+                double a = -6.283185307179586 * i / n;
+                double r = (i % 2 ? 20.0 + random() % 50 : 400.0) + (random() % 3 == 0 ? 1e-9 : 0.0);
+                points.push_back({r * std::cos(a), r * std::sin(a), int16_t(i % 3 - 1)});
+            }
+            return points;
+        }
+        case 4: {  // small integer grid: collinear runs and duplicate points
+            std::vector<point_t> points;
+            int32_t n = 3 + int32_t(random() % 20);
+            for (int32_t i = 0; i < n; ++i)
+                points.push_back({double(random() % 6), double(random() % 6), int16_t(random() % 3)});
+            return points;
+        }
+        case 5: {  // a rectangle with points repeated and others on its sides
+            std::vector<point_t> points = {{0, 0, 1}, {50, 0, -1}, {50, 0, 2}, {100, 0, 3}, {100, 70, -1},
+                                           {100, 70, 4}, {30, 70, 5}, {0, 70, -1}, {0, 35, 6}};
+            std::rotate(points.begin(), points.begin() + random() % points.size(), points.end());
+            return points;
+        }
+        case 6: {  // an L turned by an odd angle: nothing on the grid
+            double a = (random() % 3600) / 10.0 * 0.017453292519943295;
+            std::vector<point_t> points;
+            for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}})
+                points.push_back({x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a), 0});
+            return points;
+        }
+        case 7: {  // a comb listed backwards
+            std::vector<point_t> points = pointsOf(combLoop(1 + int32_t(random() % 8)), random);
+            std::reverse(points.begin(), points.end());
+            return points;
+        }
+        default: {  // a random walk of axis-parallel steps, often crossing itself
+            std::vector<point_t> points;
+            double x = 0, y = 0;
+            int32_t n = 4 + int32_t(random() % 30);
+            for (int32_t i = 0; i < n; ++i) {
+                points.push_back({x, y, int16_t(i % 4)});
+                double step = double(1 + random() % 40);
+                if (i % 2) x += (random() % 2 ? step : -step);
+                else y += (random() % 2 ? step : -step);
+            }
+            return points;
+        }
+    }
+}
+
+TEST(StepwiseComparison, CleaningAndOrientationTakeTheSameDecisions) {
+    std::mt19937 random(2024);
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::vector<point_t> points = randomOutline(random);
+        shape_t fast = shapeOf(points), slow = shapeOf(points);
+        cleanShape(&fast);
+        stepwise::cleanStepwise(&slow);
+        ASSERT_EQ(textOf({fast}), textOf({slow})) << "trial " << trial;
+        fast = shapeOf(points);
+        slow = shapeOf(points);
+        ASSERT_EQ(isCounterClockwise(&fast), stepwise::counterClockwiseStepwise(&slow)) << "trial " << trial;
+        std::reverse(points.begin(), points.end());
+        fast = shapeOf(points);
+        slow = shapeOf(points);
+        ASSERT_EQ(isCounterClockwise(&fast), stepwise::counterClockwiseStepwise(&slow)) << "reversed trial " << trial;
+    }
+}
+
+// Whole areas cut with the standard budget and with budgets that run out
+// part way: the same pieces, the same messages, failing at the same point.
+TEST(StepwiseComparison, AreaClippingGivesTheSamePiecesAndSpendsTheSameBudget) {
+    std::mt19937 random(77);
+    for (int trial = 0; trial < 900; ++trial) {
+        std::vector<point_t> points = randomOutline(random);
+        size_t n = points.size();
+        clipBudget_t budget;
+        switch (trial % 3) {
+            case 0: budget.steps = 4 * n; budget.refusals = n / 4 + 16; break;
+            case 1: budget.steps = random() % (2 * n + 2); budget.refusals = random() % 4; break;
+            default: budget.steps = 40 * n; budget.refusals = 4 * n; break;
+        }
+        area_t fast, slow;
+        fast.shapes = {shapeOf(points)};
+        slow.shapes = {shapeOf(points)};
+        fast.shapeCount = slow.shapeCount = 1;
+        bool slowDone = true;
+        std::vector<std::string> slowLog = loggedLines(4, [&] { slowDone = stepwise::areaClipStepwise(&slow, budget); });
+        int32_t errors = 0;
+        std::vector<std::string> fastLog = loggedLines(4, [&] {
+            areaClipWithin(&fast, budget);
+            errors = errorCount();
+        });
+        if (!slowDone) slowLog.push_back("areaClip:: failed to clip sector[0]");
+        ASSERT_EQ(textOf(fast.shapes), textOf(slow.shapes)) << "trial " << trial;
+        ASSERT_EQ(fast.shapeCount, slow.shapeCount) << "trial " << trial;
+        ASSERT_EQ(fastLog, slowLog) << "trial " << trial;
+        ASSERT_EQ(errors, slowDone ? 0 : 1) << "trial " << trial;
+    }
+}
+
+}  // namespace
