@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/numtext.h"
+#include "base/text.h"
 #include "platform/console.h"
 
 std::vector<option_t> optionRegistry;
@@ -18,12 +19,6 @@ char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 std::string upperText(std::string text) {
     for (char& c : text) c = upperAscii(c);
     return text;
-}
-
-std::string trimSpaces(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::vector<std::string> splitAtSpaces(const std::string& text) {
@@ -162,7 +157,7 @@ int32_t roundOptionNumber(double value) {
     return static_cast<int32_t>(rounded);
 }
 
-int32_t parseCommandLine(const std::vector<std::string>& arguments) {
+parseResult_t parseCommandLine(const std::vector<std::string>& arguments) {
     const std::string invokedAs = arguments.empty() ? std::string() : arguments[0];
     size_t position = 1;
     bool consumedAny = false;
@@ -175,7 +170,7 @@ int32_t parseCommandLine(const std::vector<std::string>& arguments) {
             bool looksLikeOption = argument[0] == '-';
             consolePrintLine((looksLikeOption ? "Parameter unknown: \"" : "Lonely argument: \"") + argument + "\"");
             showSyntax(invokedAs);
-            return 4;
+            return parseSyntaxShown;
         }
         consumedAny = true;
         if (option->state & optionFlag) {
@@ -189,22 +184,22 @@ int32_t parseCommandLine(const std::vector<std::string>& arguments) {
                 printOptionLine(*option, "Missing parameters: \"", "\"");
                 consolePrintLine("");
                 consoleSetColor(colorGrey);
-                return 1;
+                return parseMissingArguments;
             }
             taken.push_back(arguments[position++]);
         }
-        int32_t status = option->handler ? option->handler(taken) : 0;
-        if (status != 0) {
+        optionStatus_t status = option->handler ? option->handler(taken) : optionTaken;
+        if (status != optionTaken) {
             consolePrintLine(option->name + ", value unknown/invalid");
-            return status;
+            return static_cast<parseResult_t>(status);
         }
         if (!(option->state & optionRepeatable)) option->state |= optionUsed;
     }
     if (!consumedAny) {
         showSyntax(invokedAs);
-        return 4;
+        return parseSyntaxShown;
     }
-    return 0;
+    return parseDone;
 }
 
 void printOptionLine(const option_t& option, const std::string& prefix, const std::string& suffix) {

@@ -6,9 +6,24 @@
 #include <string_view>
 #include <vector>
 
+// What an option's action answers about the arguments it was given.
+enum optionStatus_t : int32_t {
+    optionTaken = 0,
+    optionInvalid = 1,      // a value unknown or invalid
+    optionGivenTwice = -1,  // a second option of a kind that may be given once
+};
+
 // An option's action: receives the option's arguments (argument 1 first) as
-// typed, and returns 0 to take them or a status that rejects them.
-using optionHandler = int32_t (*)(std::vector<std::string>& arguments);
+// typed, and takes them or rejects them.
+using optionHandler = optionStatus_t (*)(std::vector<std::string>& arguments);
+
+// Results of parseCommandLine. A handler's rejection is passed on as it came
+// (optionInvalid, optionGivenTwice).
+enum parseResult_t : int32_t {
+    parseDone = 0,
+    parseMissingArguments = 1,
+    parseSyntaxShown = 4,
+};
 
 // Bits of option_t::state.
 enum : uint8_t {
@@ -40,11 +55,12 @@ void addOption(const std::string& name, optionHandler handler, const std::string
 void addOption(const std::string& name, int32_t* flagTarget, const std::string& argDescription,
                const std::string& helpText, bool repeatable);
 
-// Parses the arguments (argument 0 is the program as invoked) once. 0 when
-// every argument was taken; 1 when an option's arguments are missing; 4 when
-// there were no arguments or one matched no option (the syntax screen has
-// been shown); otherwise the status with which a handler rejected its own.
-int32_t parseCommandLine(const std::vector<std::string>& arguments);
+// Parses the arguments (argument 0 is the program as invoked) once.
+// parseDone when every argument was taken; parseMissingArguments when an
+// option's arguments are missing; parseSyntaxShown when there were no
+// arguments or one matched no option; otherwise the status with which a
+// handler rejected its own.
+parseResult_t parseCommandLine(const std::vector<std::string>& arguments);
 
 // The prefix, the option with its short form highlighted and its argument
 // words, and the suffix, without ending the line.

@@ -27,7 +27,7 @@ int32_t runSteps(const std::vector<std::string>& arguments) {
         printSyntax(arguments[0]);
         return 0;
     }
-    if (parseCommandLine(arguments) != 0) return 1;
+    if (parseCommandLine(arguments) != parseDone) return 1;
     startLog(runSettings.debugLevel, runSettings.inputMapName);
     if (runSettings.inputMapName.empty()) {
         logMessage("No source file specified", 0);

@@ -131,7 +131,7 @@ int32_t runConversion() {
     // everything else is done.
     int32_t textureFailures =
         runSettings.texExtractMode != texExtractNone ? texExtract(map, extractOptionsOf(runSettings)) : 0;
-    int32_t written = writeQuakeMap(runSettings.outputMapName, list, quakeMapOptionsOf(runSettings));
+    quakeMapResult_t written = writeQuakeMap(runSettings.outputMapName, list, quakeMapOptionsOf(runSettings));
     double elapsed = clockSeconds() - start;
     logMessage("", 0);
     logMessage("Converted in " + formatElapsed(elapsed), 0);

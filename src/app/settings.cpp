@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "base/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 using arguments_t = std::vector<std::string>;
 
-std::string lowerText(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 std::string forwardSlashes(std::string text) {
     for (char& c : text)
         if (c == '\\') c = '/';
@@ -28,7 +23,7 @@ std::string forwardSlashes(std::string text) {
 }
 
 bool endsWithLower(const std::string& text, const char* ending) {
-    std::string tail = text.size() >= 4 ? lowerText(text.substr(text.size() - 4)) : std::string();
+    std::string tail = text.size() >= 4 ? lowerAscii(text.substr(text.size() - 4)) : std::string();
     return tail == ending;
 }
 
@@ -36,9 +31,9 @@ std::string withMapExtension(const std::string& name) {
     return endsWithLower(name, ".map") ? name : name + ".map";
 }
 
-int32_t takeInput(arguments_t& a) {
+optionStatus_t takeInput(arguments_t& a) {
     runSettings.inputMapName = withMapExtension(a[0]);
-    return 0;
+    return optionTaken;
 }
 
 // A destination that names a folder: one ending in a separator, "." or "..",
@@ -51,24 +46,24 @@ bool namesFolder(const std::string& name) {
     return last == "." || last == ".." || isFolder(name);
 }
 
-int32_t takeOutput(arguments_t& a) {
+optionStatus_t takeOutput(arguments_t& a) {
     std::string name = withMapExtension(a[0]);
     if (namesFolder(a[0]) || isFolder(name)) {
         consolePrintLine("\"" + a[0] + "\" is a folder");
-        return 1;
+        return optionInvalid;
     }
     runSettings.outputMapName = name;
-    return 0;
+    return optionTaken;
 }
 
-int32_t takeGroup(arguments_t& a) {
+optionStatus_t takeGroup(arguments_t& a) {
     std::string name = forwardSlashes(a[0]);
     if (!endsWithLower(name, ".grp") && !endsWithLower(name, ".dat") && !endsWithLower(name, ".rff")) name += ".grp";
-    runSettings.groupFileName = lowerText(name);
-    return 0;
+    runSettings.groupFileName = lowerAscii(name);
+    return optionTaken;
 }
 
-int32_t takeRange(arguments_t& a) {
+optionStatus_t takeRange(arguments_t& a) {
     runSettings_t& s = runSettings;
     s.rangeX1 = std::floor(readOptionNumber(a[0]));
     s.rangeY1 = std::floor(readOptionNumber(a[1]));
@@ -77,10 +72,10 @@ int32_t takeRange(arguments_t& a) {
     if (s.rangeX1 > s.rangeX2) std::swap(s.rangeX1, s.rangeX2);
     if (s.rangeY1 > s.rangeY2) std::swap(s.rangeY1, s.rangeY2);
     s.runFlags |= flagInRange;
-    return 0;
+    return optionTaken;
 }
 
-int32_t takeSkip(arguments_t& a) {
+optionStatus_t takeSkip(arguments_t& a) {
     struct element_t {
         const char* word;
         int32_t flag;
@@ -89,57 +84,57 @@ int32_t takeSkip(arguments_t& a) {
         {"ceiling", flagSkipCeilings}, {"ceilings", flagSkipCeilings}, {"floor", flagSkipFloors},
         {"floors", flagSkipFloors},    {"wall", flagSkipWalls},        {"walls", flagSkipWalls},
     };
-    std::string word = lowerText(a[0]);
+    std::string word = lowerAscii(a[0]);
     for (const element_t& element : elements) {
         if (word == element.word) {
             runSettings.runFlags |= element.flag;
-            return 0;
+            return optionTaken;
         }
     }
-    return 1;
+    return optionInvalid;
 }
 
-int32_t takeWallThickness(arguments_t& a) {
+optionStatus_t takeWallThickness(arguments_t& a) {
     double width = readOptionNumber(a[0]);
     runSettings.wallThickness = width <= 32 ? 32 : width >= 1024 ? 1024 : width;
-    return 0;
+    return optionTaken;
 }
 
-int32_t takeScale(arguments_t& a) {
+optionStatus_t takeScale(arguments_t& a) {
     double xy = readOptionNumber(a[0]);
     double z = readOptionNumber(a[1]);
     // An infinite factor (a number too large to hold) would write no usable map.
-    if (!(xy > 0) || !(z > 0) || std::isinf(xy) || std::isinf(z)) return 1;
+    if (!(xy > 0) || !(z > 0) || std::isinf(xy) || std::isinf(z)) return optionInvalid;
     runSettings.mapScale = {xy, z};
-    return 0;
+    return optionTaken;
 }
 
-int32_t takeTexFolder(arguments_t& a) {
+optionStatus_t takeTexFolder(arguments_t& a) {
     std::string folder = forwardSlashes(a[0]);
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
-    runSettings.texFolder = lowerText(folder);
-    return 0;
+    runSettings.texFolder = lowerAscii(folder);
+    return optionTaken;
 }
 
-int32_t takeTexCaulk(arguments_t& a) {
-    runSettings.caulkTexture = lowerText(forwardSlashes(a[0]));
-    return 0;
+optionStatus_t takeTexCaulk(arguments_t& a) {
+    runSettings.caulkTexture = lowerAscii(forwardSlashes(a[0]));
+    return optionTaken;
 }
 
 // The texture-extraction options share one routine; only one of them may be
 // given per run.
 template <texExtractMode_t mode>
-int32_t takeTexExtract(arguments_t& a) {
-    if (runSettings.texExtractMode != 0) return -1;
+optionStatus_t takeTexExtract(arguments_t& a) {
+    if (runSettings.texExtractMode != texExtractNone) return optionGivenTwice;
     runSettings.palIn = forwardSlashes(a[0]);
     if (a.size() > 1) runSettings.palOut = forwardSlashes(a[1]);
     runSettings.texExtractMode = mode;
-    return 0;
+    return optionTaken;
 }
 
-int32_t takeDebug(arguments_t& a) {
+optionStatus_t takeDebug(arguments_t& a) {
     runSettings.debugLevel = roundOptionNumber(readOptionNumber(a[0]));
-    return 0;
+    return optionTaken;
 }
 
 struct optionEntry_t {

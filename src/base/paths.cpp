@@ -4,16 +4,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/files.h"
 
 namespace {
-
-std::string trimSpaces(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 

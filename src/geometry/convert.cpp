@@ -35,7 +35,7 @@ void slabPass(const map_t& map, std::vector<int32_t>& selection, areaList_t& lis
         if (options.playable) {
             int32_t r = Sector2Pieces(map, sector, area, pass.mode, options.shortestEdge);
             if (r == sectorCutDropped) selection[i] = -1;
-            if (pass.mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & 1;
+            if (pass.mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & surfaceParallaxed;
         } else if (Sector2Area(&map, sector, &area, pass.mode) != 0) {
             selection[i] = -1;
         } else {

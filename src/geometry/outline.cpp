@@ -12,7 +12,6 @@
 
 namespace {
 
-const double degreesPerRadian = 57.29577951308232;
 const double backPlaneDistance = 2048;
 
 struct loop_t {
@@ -22,8 +21,6 @@ struct loop_t {
 };
 
 std::string sectorText(int32_t sector) { return "sector[" + std::to_string(sector) + "]"; }
-
-xy_t wallPoint(const wall_t& wall) { return {double(wall.x), double(wall.y)}; }
 
 // The neighbour of a wall, or -1 when it has none or its links leave the tables.
 int32_t neighbourSector(const map_t& map, const wall_t& wall) {
@@ -37,7 +34,7 @@ int16_t edgeTileOf(const map_t& map, const wall_t& wall, int32_t mode) {
     if (neighbourSector(map, wall) < 0) return -1;
     if (wall.nextWall < 0 || wall.nextWall >= mapWallCount(map)) return -1;
     const wall_t& other = map.walls[wall.nextWall];
-    if (mode == outlineFloor && (other.wallStat & 2) != 0) return wall.tile;
+    if (mode == outlineFloor && (other.wallStat & wallBottomSwapped) != 0) return wall.tile;
     return other.tile;
 }
 
@@ -174,9 +171,7 @@ bool findBridge(const shape_t& outer, xy_t p, double reach, int32_t& edge, xy_t&
         line_t side = makeLine(toXY(outer.points[k]), toXY(outer.points[(k + 1) % outer.count]));
         xy_t q;
         if (!intersectSegments(ray, side, &q)) continue;
-        double dx = q.x - p.x;
-        double dy = q.y - p.y;
-        double d = std::sqrt(dx * dx + dy * dy);
+        double d = distance(p, q);
         if (d <= best) {
             best = d;
             bridge = q;

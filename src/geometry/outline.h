@@ -8,7 +8,8 @@
 #include "geometry/area.h"
 #include "mapin/map.h"
 
-enum : int32_t {
+// Which surface of a sector an outline is for.
+enum outlineMode_t : int32_t {
     outlineFloor = 0,
     outlineCeiling = 1,
 };

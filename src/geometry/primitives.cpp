@@ -8,7 +8,6 @@
 
 namespace {
 
-const double degreesPerRadian = 57.29577951308232;
 const double minEdgeLength = 0.0001;
 const double straightTolerance = 0.1;  // degrees
 // A corner whose squared sine exceeds this (about 0.2 degrees away from
@@ -45,8 +44,6 @@ void growBox(box_t& box, double x, double y) {
     if (y < box.minY) box.minY = y;
     if (y > box.maxY) box.maxY = y;
 }
-
-xy_t wallPoint(const wall_t& wall) { return {double(wall.x), double(wall.y)}; }
 
 // The wall whose start point ends the sector's first wall; the first wall
 // itself when its link leaves the wall table, which makes the wall zero-length.
@@ -94,12 +91,9 @@ void removeCorner(shape_t& shape, int32_t r) {
 
 }  // namespace
 
-int32_t mapSectorCount(const map_t& map) {
-    return std::max(0, std::min(int32_t(map.numSectors), int32_t(map.sectors.size())));
-}
-
-int32_t mapWallCount(const map_t& map) {
-    return std::max(0, std::min(int32_t(map.numWalls), int32_t(map.walls.size())));
+double distance(xy_t a, xy_t b) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 bool sectorWallsInMap(const map_t& map, int32_t sector) {
@@ -278,8 +272,8 @@ void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* c
     const sector_t& s = map.sectors[sector];
     int32_t cMin = s.ceilingZ, cMax = s.ceilingZ;
     int32_t fMin = s.floorZ, fMax = s.floorZ;
-    bool floorSloped = (s.floorStat & 2) != 0;
-    bool ceilingSloped = (s.ceilingStat & 2) != 0;
+    bool floorSloped = (s.floorStat & surfaceSloped) != 0;
+    bool ceilingSloped = (s.ceilingStat & surfaceSloped) != 0;
     // A sector whose walls leave the table keeps its plain heights.
     if ((floorSloped || ceilingSloped) && sectorWallsInMap(map, sector)) {
         line_t line = slopeLine(map, sector);

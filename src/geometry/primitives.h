@@ -75,10 +75,15 @@ void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* c
 
 inline xy_t toXY(const point_t& p) { return {p.x, p.y}; }
 
-// The sector and wall table sizes that are safe to index: the header counts
-// and the arrays of a damaged or hand-built map may disagree.
-int32_t mapSectorCount(const map_t& map);
-int32_t mapWallCount(const map_t& map);
+// Degrees from radians (atan2), as every angle of the outlines is measured.
+constexpr double degreesPerRadian = 57.29577951308232;
+
+// Where a wall starts.
+inline xy_t wallPoint(const wall_t& wall) { return {double(wall.x), double(wall.y)}; }
+inline xy_t wallPoint(const map_t& map, int32_t w) { return wallPoint(map.walls[w]); }
+
+double distance(xy_t a, xy_t b);
+
 // True when the sector index is valid and its walls firstWall ..
 // firstWall + wallCount - 1, and wall firstWall itself, lie in the wall table.
 bool sectorWallsInMap(const map_t& map, int32_t sector);

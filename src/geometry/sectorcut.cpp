@@ -36,7 +36,7 @@ std::string sectorText(int32_t sector) { return "sector[" + std::to_string(secto
 
 }  // namespace
 
-int32_t Sector2Pieces(const map_t& map, int32_t sector, area_t& area, int32_t mode, double shortestEdge) {
+sectorCutResult_t Sector2Pieces(const map_t& map, int32_t sector, area_t& area, int32_t mode, double shortestEdge) {
     if (sector < 0 || sector >= mapSectorCount(map)) return sectorCutFilled;
     if (map.sectors[sector].wallCount <= 0 || !sectorWallsInMap(map, sector))
         return Sector2Area(&map, sector, &area, mode) == 0 ? sectorCutFilled : sectorCutDropped;

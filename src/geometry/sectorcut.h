@@ -8,7 +8,8 @@
 #include "geometry/area.h"
 #include "mapin/map.h"
 
-enum : int32_t {
+// Results of Sector2Pieces.
+enum sectorCutResult_t : int32_t {
     sectorCutFilled = 0,   // the area holds the sector's pieces
     sectorCutDropped = 1,  // the sector must be dropped (logged and counted)
     sectorCutNoArea = 2,   // nothing to fill, but the sector keeps its walls
@@ -17,4 +18,4 @@ enum : int32_t {
 // Fills the zeroed area with the convex pieces of the sector's floor (mode
 // 0) or ceiling (mode 1), its cap planes and faces. Edges shorter than
 // `shortestEdge` Build units are merged away.
-int32_t Sector2Pieces(const map_t& map, int32_t sector, area_t& area, int32_t mode, double shortestEdge);
+sectorCutResult_t Sector2Pieces(const map_t& map, int32_t sector, area_t& area, int32_t mode, double shortestEdge);

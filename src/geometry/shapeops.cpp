@@ -27,12 +27,6 @@ const point_t& pointAt(const shape_t& shape, int32_t index) {
     return shape.points[index < n ? index : index - n < n ? index - n : index % n];
 }
 
-double distanceBetween(xy_t p, xy_t q) {
-    double dx = q.x - p.x;
-    double dy = q.y - p.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 bool samePoint(xy_t p, xy_t q) { return p.x == q.x && p.y == q.y; }
 
 // The boundary points that the ray from the corner's predecessor reaches
@@ -45,8 +39,8 @@ std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray)
         xy_t b = toXY(pointAt(shape, k + 1));
         xy_t x;
         if (!intersectSegmentTo(ray, a, b, &x)) continue;
-        xy_t c = distanceBetween(x, b) < endTolerance ? toXY(pointAt(shape, k + 2)) : b;
-        if (isAtMost180(prev, x, c)) candidates.push_back({k, distanceBetween(prev, x), x});
+        xy_t c = distance(x, b) < endTolerance ? toXY(pointAt(shape, k + 2)) : b;
+        if (isAtMost180(prev, x, c)) candidates.push_back({k, distance(prev, x), x});
     }
     // Stable, so candidates at equal distances keep their edge order.
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -181,12 +175,12 @@ bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode
     return true;
 }
 
-int32_t clipShape(shape_t* shape, shape_t* out) {
+clipResult_t clipShape(shape_t* shape, shape_t* out) {
     clipBudget_t unlimited;
     return clipShapeWithin(shape, out, unlimited);
 }
 
-int32_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget) {
+clipResult_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget) {
     if (!shape || !out || shape->count < 3) return clipConvex;
     cleanShape(shape);
     box_t box = shapeBounds(*shape);

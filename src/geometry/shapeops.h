@@ -15,7 +15,7 @@
 bool isCounterClockwise(shape_t* shape);
 
 // Split modes: where the chord's end X lies on edge b.
-enum : int32_t {
+enum splitMode_t : int32_t {
     splitInsideEdge = 0,  // X is a new point inside the edge
     splitAtEdgeStart = 1, // X is point b
     splitAtEdgeEnd = 2,   // X is point b + 1
@@ -27,7 +27,8 @@ enum : int32_t {
 bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
                 shape_t& out1);
 
-enum : int32_t {
+// Results of clipShape.
+enum clipResult_t : int32_t {
     clipConvex = 0,   // nothing to split (or the shape was emptied)
     clipSplit = -1,   // shape holds the first piece, out the second
     clipFailed = -2,  // a reflex corner no split could remove; both emptied
@@ -35,7 +36,7 @@ enum : int32_t {
 
 // Splits the shape at its first splittable reflex corner, along the
 // continuation of the corner's incoming edge.
-int32_t clipShape(shape_t* shape, shape_t* out);
+clipResult_t clipShape(shape_t* shape, shape_t* out);
 
 // Work that clipShapeWithin may still do: rays cast from reflex corners and
 // splits tried (one step each), and of those splits, how many more may be
@@ -47,4 +48,4 @@ struct clipBudget_t {
 
 // clipShape drawing on a budget; when the budget runs out the result is
 // clipFailed, with both shapes emptied.
-int32_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget);
+clipResult_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget);

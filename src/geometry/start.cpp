@@ -9,10 +9,6 @@
 
 namespace {
 
-xy_t wallPoint(const map_t& map, int32_t w) {
-    return {static_cast<double>(map.walls[w].x), static_cast<double>(map.walls[w].y)};
-}
-
 // Calls edge(a, b) for every wall of the sector whose end lies in the table.
 template <typename edgeFn>
 void forEachWall(const map_t& map, int32_t sector, edgeFn edge) {
@@ -28,7 +24,7 @@ void forEachWall(const map_t& map, int32_t sector, edgeFn edge) {
 
 double floorAt(const map_t& map, int32_t sector, xy_t p) {
     const sector_t& s = map.sectors[sector];
-    int16_t slope = (s.floorStat & 2) ? s.floorSlope : int16_t(0);
+    int16_t slope = (s.floorStat & surfaceSloped) ? s.floorSlope : int16_t(0);
     if (slope == 0) return s.floorZ;
     line_t line = slopeLine(map, sector);
     if (!(line.length > 0)) return s.floorZ;

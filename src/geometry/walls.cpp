@@ -13,10 +13,6 @@ const double pi = 3.141592653589793;
 
 bool isWall(const map_t& map, int32_t w) { return w >= 0 && w < mapWallCount(map); }
 
-xy_t wallPoint(const map_t& map, int32_t w) {
-    return {static_cast<double>(map.walls[w].x), static_cast<double>(map.walls[w].y)};
-}
-
 double cosDegrees(double angle) { return std::cos(angle * pi / 180); }
 double sinDegrees(double angle) { return std::sin(angle * pi / 180); }
 
@@ -27,11 +23,6 @@ int32_t halfAngle(double angle) { return roundToInt(angle) / 2; }
 
 xy_t behind(xy_t from, double thickness, double angle) {
     return {from.x - thickness * cosDegrees(angle), from.y - thickness * sinDegrees(angle)};
-}
-
-double distance(xy_t a, xy_t b) {
-    double dx = b.x - a.x, dy = b.y - a.y;
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 void addPoint(shape_t& shape, xy_t at, int16_t edgeTile) {

@@ -11,7 +11,6 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-const uint8_t signature[4] = {'B', 'L', 'M', 0x1A};
 const uint16_t version600 = 0x0600;
 const uint16_t version603 = 0x0603;
 const uint16_t version700 = 0x0700;
@@ -82,12 +81,12 @@ void readRecords(memStream_t& stream, std::vector<record_t>& records, bool scram
 
 }  // namespace
 
-int32_t readBloodMap(map_t& map, memStream_t& stream) {
+mapResult_t readBloodMap(map_t& map, memStream_t& stream) {
     clearMap(map);
     uint8_t bytes[headerSize] = {};
     uint32_t got = headerSize;
     readBlock(stream, bytes, got);
-    if (std::memcmp(bytes, signature, 4) != 0) return mapUnsupported;
+    if (std::memcmp(bytes, bloodSignature, 4) != 0) return mapUnsupported;
     uint16_t version = static_cast<uint16_t>(bytes[4] | bytes[5] << 8);
     if (version != version600 && version != version603 && version != version700) return mapUnsupported;
     bool scrambled = version == version700;

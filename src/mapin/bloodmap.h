@@ -9,4 +9,4 @@
 // Fills the map from the stream (positioned at 0): 0 loaded, 1 corrupted (a
 // record count out of range), 4 unsupported (signature or version word). The
 // map is empty after any failure.
-int32_t readBloodMap(map_t& map, memStream_t& stream);
+mapResult_t readBloodMap(map_t& map, memStream_t& stream);

@@ -147,14 +147,14 @@ bool readSection(memStream_t& stream, int16_t& count, int32_t low, int32_t high,
     return true;
 }
 
-int32_t fail(map_t& map, int32_t result) {
+mapResult_t fail(map_t& map, mapResult_t result) {
     clearMap(map);
     return result;
 }
 
 }  // namespace
 
-int32_t readBuildMap(map_t& map, memStream_t& stream) {
+mapResult_t readBuildMap(map_t& map, memStream_t& stream) {
     clearMap(map);
     readS32(stream, map.mapVersion);
     if (map.mapVersion < firstBuildMapVersion || map.mapVersion > lastBuildMapVersion)

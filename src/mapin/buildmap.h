@@ -9,7 +9,7 @@
 // Fills the map from the stream (positioned at 0): 0 loaded, 1 corrupted (a
 // record count out of range), 4 unsupported version. The map is empty after
 // any failure.
-int32_t readBuildMap(map_t& map, memStream_t& stream);
+mapResult_t readBuildMap(map_t& map, memStream_t& stream);
 
 // The Build map versions the reader knows.
 constexpr int32_t firstBuildMapVersion = 3;

@@ -1,5 +1,6 @@
 #include "mapin/map.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/log.h"
@@ -10,10 +11,8 @@
 
 namespace {
 
-const uint8_t bloodSignature[4] = {'B', 'L', 'M', 0x1A};
-
 // Picks the reader by the first four bytes of the file.
-int32_t readMapFile(map_t& map, memStream_t& stream, bool& blood) {
+mapResult_t readMapFile(map_t& map, memStream_t& stream, bool& blood) {
     uint8_t head[4] = {0, 0, 0, 0};
     uint32_t got = sizeof head;
     readBlock(stream, head, got);
@@ -33,11 +32,19 @@ std::string versionText(const map_t& map, bool blood) {
 
 }  // namespace
 
-int32_t loadMap(map_t& map, const std::string& name, const std::string& containerName) {
+int32_t mapSectorCount(const map_t& map) {
+    return std::max(0, std::min(int32_t(map.numSectors), int32_t(map.sectors.size())));
+}
+
+int32_t mapWallCount(const map_t& map) {
+    return std::max(0, std::min(int32_t(map.numWalls), int32_t(map.walls.size())));
+}
+
+mapResult_t loadMap(map_t& map, const std::string& name, const std::string& containerName) {
     clearMap(map);
     logMessage("--- loadMap ---", 0);
     memStream_t stream;
-    int32_t result = mapNotFound;
+    mapResult_t result = mapNotFound;
     bool blood = false;
     resourceResult_t found = loadResourceUpTo(stream, name, containerName, maxMapFileSize);
     if (found == resourceLoaded) result = readMapFile(map, stream, blood);

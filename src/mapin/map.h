@@ -119,8 +119,27 @@ constexpr mapLimits_t mapLimits(int32_t mapVersion) {
 // is read.
 constexpr uint64_t maxMapFileSize = 16 << 20;
 
+// Bits of sector_t::ceilingStat and floorStat.
+enum : int16_t {
+    surfaceParallaxed = 1,  // a ceiling open to the sky
+    surfaceSloped = 2,      // the slope value applies
+};
+
+// Bits of wall_t::wallStat.
+enum : int16_t {
+    wallBottomSwapped = 2,  // the lower texture is the next sector's wall's
+};
+
+// The four bytes that open every Blood map.
+constexpr uint8_t bloodSignature[4] = {'B', 'L', 'M', 0x1A};
+
+// The sector and wall table sizes that are safe to index: the header counts
+// and the arrays of a damaged or hand-built map may disagree.
+int32_t mapSectorCount(const map_t& map);
+int32_t mapWallCount(const map_t& map);
+
 // Results of loadMap and the readers.
-enum : int32_t {
+enum mapResult_t : int32_t {
     mapLoaded = 0,
     mapCorrupted = 1,
     mapNotFound = 2,
@@ -129,5 +148,5 @@ enum : int32_t {
 
 // Loads a map from disk or from the container named `containerName` (none
 // when empty) and reports the outcome.
-int32_t loadMap(map_t& map, const std::string& name, const std::string& containerName = "");
+mapResult_t loadMap(map_t& map, const std::string& name, const std::string& containerName = "");
 void clearMap(map_t& map);

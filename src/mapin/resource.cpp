@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/files.h"
 
 namespace {
@@ -20,12 +21,6 @@ const int64_t rffEntrySize = 48;
 const int32_t rffScrambledPrefix = 256;
 const size_t rffEntryFlags = 32;
 const uint8_t rffScrambledFlag = 0x10;
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool isBlank(const std::string& name) {
     return name.find_first_not_of(' ') == std::string::npos;

@@ -301,7 +301,7 @@ void scaleAreas(areaList_t& list, const mapScale_t& scale) {
     }
 }
 
-int32_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options) {
+quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options) {
     logMessage("--- writeQuakeMap ---", 0);
     const mapFormat_t& format = options.quake1 ? quake1Format : quake2Format;
     logMessage(std::string("mapFormat: ") + format.name, 0);

@@ -25,7 +25,7 @@ struct quakeMapOptions_t {
 };
 
 // Results of writeQuakeMap.
-enum : int32_t {
+enum quakeMapResult_t : int32_t {
     quakeMapWritten = 0,
     quakeMapNotWritten = 1,  // the file could not be created or written
     quakeMapNoArea = 2,      // the list was empty; no file was made
@@ -46,4 +46,4 @@ void scaleAreas(areaList_t& list, const mapScale_t& scale);
 // `playable` the map is written to be compiled: coordinates snapped to
 // the grid or rounded, faces near an axis made exactly axial, sky faces on
 // parallaxed ceilings and the player start after the world entity.
-int32_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options);
+quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options);

@@ -73,14 +73,11 @@ struct replaceFile_t {
 // cannot be replaced or the temporary file cannot be created.
 bool openReplace(replaceFile_t& out, const std::string& destination);
 void writeReplace(replaceFile_t& out, const void* bytes, size_t count);
-void writeReplace(replaceFile_t& out, const std::string& text);
 // Moves the write position (the WAD writer patches its header at the end).
 void seekReplace(replaceFile_t& out, long offset);
 // Flushes, closes and renames the temporary file over the destination. On
 // any failure the temporary file is removed and `reason` is set.
 bool commitReplace(replaceFile_t& out);
-// Closes and removes the temporary file; the destination is untouched.
-void abandonReplace(replaceFile_t& out);
 
 // Writes a whole file through the replace helper. False, with `reason`, on
 // failure.

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/text.h"
+
 namespace {
 
 bool statPath(const std::string& path, struct stat& info) {
@@ -18,12 +20,6 @@ bool statPath(const std::string& path, struct stat& info) {
 bool isRegular(const std::string& path) {
     struct stat info;
     return statPath(path, info) && S_ISREG(info.st_mode);
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 // The entry of `folder` that equals `component` ignoring case: the exact name
@@ -235,10 +231,6 @@ void writeReplace(replaceFile_t& out, const void* bytes, size_t count) {
     }
 }
 
-void writeReplace(replaceFile_t& out, const std::string& text) {
-    writeReplace(out, text.data(), text.size());
-}
-
 void seekReplace(replaceFile_t& out, long offset) {
     if (!out.file || out.failed) return;
     if (std::fseek(out.file, offset, SEEK_SET) != 0) {
@@ -273,13 +265,6 @@ bool commitReplace(replaceFile_t& out) {
     if (out.failed) ::unlink(out.temporary.c_str());
     out.temporary.clear();
     return !out.failed;
-}
-
-void abandonReplace(replaceFile_t& out) {
-    if (out.file) std::fclose(out.file);
-    out.file = nullptr;
-    if (!out.temporary.empty()) ::unlink(out.temporary.c_str());
-    out.temporary.clear();
 }
 
 bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count,

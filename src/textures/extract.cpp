@@ -1,6 +1,5 @@
 #include "textures/extract.h"
 
-#include <algorithm>
 #include <string>
 
 #include "base/log.h"
@@ -73,8 +72,8 @@ int32_t writeTiles(const extractMode_t& mode, const extractOptions_t& options, s
 
 void uniqueTextures(const map_t& map, std::vector<int32_t>& list) {
     list.clear();
-    size_t sectorCount = std::min<size_t>(std::max<int16_t>(map.numSectors, 0), map.sectors.size());
-    size_t wallCount = std::min<size_t>(std::max<int16_t>(map.numWalls, 0), map.walls.size());
+    size_t sectorCount = static_cast<size_t>(mapSectorCount(map));
+    size_t wallCount = static_cast<size_t>(mapWallCount(map));
     if (sectorCount == 0 || wallCount == 0) return;
     // Picture numbers are 16-bit: one flag per possible value collects them
     // already sorted.

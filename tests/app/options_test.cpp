@@ -19,7 +19,7 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-int32_t noArguments(std::vector<std::string>&) { return 0; }
+optionStatus_t noArguments(std::vector<std::string>&) { return optionTaken; }
 
 TEST(Options, RegistrationDerivesShortFormsAndFlagOptions) {
     struct case_t {

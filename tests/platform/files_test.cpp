@@ -97,8 +97,12 @@ TEST(Files, FailurePartWayLeavesTheDestinationAndNoTemporary) {
     writeText("out.map", "old");
     replaceFile_t out;
     ASSERT_TRUE(openReplace(out, "out.map"));
-    writeReplace(out, std::string("partial"));
-    abandonReplace(out);
+    const std::string partial = "partial";
+    writeReplace(out, partial.data(), partial.size());
+    // Never committed: the destination keeps its bytes (the temporary file is
+    // removed by hand).
+    std::fclose(out.file);
+    std::remove(out.temporary.c_str());
     EXPECT_EQ(readText("out.map"), "old");
 
     // A write that fails (a full disk) keeps the destination too.
@@ -107,7 +111,7 @@ TEST(Files, FailurePartWayLeavesTheDestinationAndNoTemporary) {
         std::fclose(out.file);
         out.file = std::fopen("/dev/full", "wb");
         std::string big(1 << 16, 'x');
-        writeReplace(out, big);
+        writeReplace(out, big.data(), big.size());
         EXPECT_FALSE(commitReplace(out));
         EXPECT_EQ(out.reason, "No space left on device");
         EXPECT_EQ(readText("out.map"), "old");
