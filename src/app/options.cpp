@@ -7,6 +7,7 @@
 #include "base/numtext.h"
 #include "base/text.h"
 #include "platform/console.h"
+#include "platform/programname.h"
 
 std::vector<option_t> optionRegistry;
 
@@ -14,12 +15,7 @@ namespace {
 
 bool isUpperOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upperText(std::string text) {
-    for (char& c : text) c = upperAscii(c);
-    return text;
-}
+char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::vector<std::string> splitAtSpaces(const std::string& text) {
     std::vector<std::string> words;
@@ -54,7 +50,7 @@ void addAnyOption(const std::string& name, optionHandler handler, int32_t* flagT
 }
 
 bool selects(const option_t& option, const std::string& argument) {
-    return upperText(argument) == upperText(option.name) || upperText(argument) == option.shortName;
+    return upperAscii(argument) == upperAscii(option.name) || upperAscii(argument) == option.shortName;
 }
 
 // The first option not used yet that the argument selects.
@@ -109,7 +105,7 @@ double readUnsignedInBase(std::string_view digits, unsigned base) {
     uint64_t value = 0;
     for (char c : digits) {
         unsigned digit;
-        char upper = upperAscii(c);
+        char upper = upperChar(c);
         if (upper >= '0' && upper <= '9')
             digit = static_cast<unsigned>(upper - '0');
         else if (upper >= 'A' && upper <= 'F')
@@ -141,7 +137,7 @@ double readOptionNumber(std::string_view text) {
     if (first == std::string_view::npos) return 0;
     text.remove_prefix(first);
     if (text.size() >= 2 && text[0] == '&') {
-        switch (upperAscii(text[1])) {
+        switch (upperChar(text[1])) {
             case 'H': return readUnsignedInBase(text.substr(2), 16);
             case 'O': return readUnsignedInBase(text.substr(2), 8);
             case 'B': return readUnsignedInBase(text.substr(2), 2);
@@ -244,24 +240,4 @@ void showSyntax(const std::string& invokedAs) {
 void clearOptions() {
     optionRegistry.clear();
     optionRegistry.shrink_to_fit();
-}
-
-std::string posixProgramName(const std::string& invokedAs) {
-    size_t slash = invokedAs.find_last_of('/');
-    return slash == std::string::npos ? invokedAs : invokedAs.substr(slash + 1);
-}
-
-std::string windowsProgramName(const std::string& invokedAs) {
-    std::string name = upperText(invokedAs);
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".EXE") != 0) name += ".EXE";
-    size_t separator = name.find_last_of("/\\");
-    return separator == std::string::npos ? name : name.substr(separator + 1);
-}
-
-std::string syntaxProgramName(const std::string& invokedAs) {
-#ifdef _WIN32
-    return windowsProgramName(invokedAs);
-#else
-    return posixProgramName(invokedAs);
-#endif
 }

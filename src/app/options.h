@@ -73,11 +73,6 @@ void printSyntax(const std::string& invokedAs);
 
 void clearOptions();
 
-// The program's name on the syntax screen for the way it was invoked.
-std::string posixProgramName(const std::string& invokedAs);    // base name as typed
-std::string windowsProgramName(const std::string& invokedAs);  // upper case, ".EXE"
-std::string syntaxProgramName(const std::string& invokedAs);   // the one of this build
-
 // Numbers in option arguments: leading spaces skipped; "&H", "&O" or "&B"
 // (either case) starts an unsigned integer in base 16, 8 or 2; otherwise "D"
 // is an exponent letter like "E" and the longest decimal prefix is read. A

@@ -1,0 +1,3 @@
+#include "platform/programname.h"
+
+std::string syntaxProgramName(const std::string& invokedAs) { return posixProgramName(invokedAs); }
