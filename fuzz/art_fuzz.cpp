@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterFuzzFolder();
     freshRun();
     // Never stop at the overwrite question.
-    const replaceGuard_t anyFile = [](const std::string&) { return true; };
+    const replaceGuard_t anyFile = [](const std::string&) { return replaceLeave_t::write; };
     color_t& palette = rampPalette();
     putFile("TILES000.ART", data, size);
     const std::vector<int32_t> wanted = {0, 1, 2, 3, 5, 8, 13, 100, 255, 256, 300};

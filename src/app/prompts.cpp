@@ -1,7 +1,9 @@
 #include "app/prompts.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "app/settings.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -21,6 +23,50 @@ std::vector<int> answerKeys(const std::string& answers) {
     return keys;
 }
 
+// The longest answer line read from a stdin that is not a terminal.
+constexpr size_t maxAnswerLine = 4096;
+
+// The answer of a line: the first character that is an answer's key.
+int32_t answerInLine(const std::string& line, const std::vector<int>& keys) {
+    for (char c : line)
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == lowerKey(static_cast<unsigned char>(c))) return static_cast<int32_t>(i + 1);
+    return noAnswer;
+}
+
+// Piped or redirected input answers line by line, so that each question
+// takes one line and endless input without an answer cannot hold the run.
+int32_t answerFromLine(const std::vector<int>& keys) {
+    std::string line;
+    return consoleReadLine(line, maxAnswerLine) == lineRead ? answerInLine(line, keys) : noAnswer;
+}
+
+// A terminal answers with one key; other keys are ignored until one fits.
+int32_t answerFromKeys(const std::vector<int>& keys) {
+    for (;;) {
+        int key = consoleReadKey();
+        if (key < 0) return noAnswer;  // no answer can come any more
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == lowerKey(key)) return static_cast<int32_t>(i + 1);
+    }
+}
+
+// The names of the files this run reads, as given; ART files only as far as
+// they are numbered without a gap on disk.
+std::vector<std::string> runInputs() {
+    std::vector<std::string> names = {runSettings.inputMapName, runSettings.groupFileName};
+    if (runSettings.texExtractMode == 0) return names;
+    names.push_back(runSettings.palIn);
+    names.push_back(runSettings.palOut);
+    for (int number = 0; number < 1000; ++number) {
+        std::string digits = std::to_string(number);
+        std::string art = "TILES" + std::string(3 - std::min<size_t>(3, digits.size()), '0') + digits + ".ART";
+        if (findFileForReading(art).empty()) break;
+        names.push_back(art);
+    }
+    return names;
+}
+
 }  // namespace
 
 int32_t askChoice(const std::string& question, const std::string& answers) {
@@ -30,13 +76,7 @@ int32_t askChoice(const std::string& question, const std::string& answers) {
 
     consoleSaveCursor();
     consolePrint(question + "? [" + list.substr(0, list.size() - 1) + "]");
-    int32_t answer = noAnswer;
-    while (answer == noAnswer) {
-        int key = consoleReadKey();
-        if (key < 0) break;  // no answer can come any more
-        for (size_t i = 0; i < keys.size() && answer == noAnswer; ++i)
-            if (keys[i] == lowerKey(key)) answer = static_cast<int32_t>(i + 1);
-    }
+    int32_t answer = consoleInputIsTerminal() ? answerFromKeys(keys) : answerFromLine(keys);
     if (consoleOutputIsTerminal()) {
         // Blank the prompt and leave the cursor where it began.
         consoleRestoreCursor();
@@ -48,6 +88,19 @@ int32_t askChoice(const std::string& question, const std::string& answers) {
     }
     consoleFlush();
     return answer;
+}
+
+std::string destinationRefusal(const std::string& name) {
+    if (isSpecialFile(name)) return name + " is not a plain file";
+    fileIdentity_t destination;
+    if (!identifyPath(name, destination)) return {};
+    for (const std::string& input : runInputs()) {
+        fileIdentity_t identity;
+        if (input.empty() || !identifyFile(input, identity)) continue;
+        if (identity.device == destination.device && identity.index == destination.index)
+            return name + " is an input of this run; choose another destination";
+    }
+    return {};
 }
 
 bool confirmOverwrite(const std::string& name, int32_t* flags, int32_t mask) {

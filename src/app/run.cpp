@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <new>
+
 #include "app/prompts.h"
 #include "app/settings.h"
 #include "base/log.h"
@@ -50,6 +52,48 @@ std::string wadLineName(const runSettings_t& settings) {
     return settings.texFolder.empty() ? relativePath(package, folderOf(settings.outputMapName)) : package;
 }
 
+// Runs one stage of the conversion. Memory that cannot be had ends the
+// stage and the run with "<stage>:: out of memory" (false), never an abort.
+template <typename Stage>
+bool withinMemory(const char* stage, Stage&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        logMessage(std::string(stage) + ":: out of memory", 0);
+        return false;
+    }
+}
+
+// Loading, selection, conversion, extraction and writing; the run's status.
+int32_t runStages(map_t& map, areaList_t& list, double start) {
+    int32_t loaded = mapNotFound;
+    if (!withinMemory("loadMap", [&] { loaded = loadMap(map, runSettings.inputMapName, runSettings.groupFileName); }))
+        return 1;
+    if (loaded != mapLoaded) return 1;
+    if (!withinMemory("convertMap", [&] {
+            selectSectors(map);
+            selectedSectors = convertMap(map, selectedSectors, convertOptionsOf(runSettings), list);
+        }))
+        return 1;
+    // A texture file that could not be written makes the run fail once
+    // everything else is done.
+    int32_t textureFailures = 0;
+    if (runSettings.texExtractMode != texExtractNone &&
+        !withinMemory("texExtract", [&] { textureFailures = texExtract(map, extractOptionsOf(runSettings)); }))
+        return 1;
+    quakeMapResult_t written = quakeMapNotWritten;
+    if (!withinMemory("writeQuakeMap", [&] {
+            written = writeQuakeMap(runSettings.outputMapName, list, quakeMapOptionsOf(runSettings));
+        }))
+        return 1;
+    double elapsed = clockSeconds() - start;
+    logMessage("", 0);
+    logMessage("Converted in " + formatElapsed(elapsed), 0);
+    bool mapFailed = written == quakeMapNotWritten || written == quakeMapOutOfRange;
+    return mapFailed || textureFailures != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 convertOptions_t convertOptionsOf(const runSettings_t& settings) {
@@ -79,7 +123,15 @@ quakeMapOptions_t quakeMapOptionsOf(const runSettings_t& settings) {
 }
 
 replaceGuard_t replaceGuardOf(runSettings_t& settings) {
-    return [&settings](const std::string& name) { return confirmOverwrite(name, &settings.runFlags, flagReplace); };
+    return [&settings](const std::string& name) {
+        // An input of the run or a special file is refused, whatever the
+        // answer to the question would be.
+        if (std::string refusal = destinationRefusal(name); !refusal.empty()) {
+            logMessage(refusal, 0);
+            return replaceLeave_t::refuse;
+        }
+        return confirmOverwrite(name, &settings.runFlags, flagReplace) ? replaceLeave_t::write : replaceLeave_t::keep;
+    };
 }
 
 extractOptions_t extractOptionsOf(runSettings_t& settings) {
@@ -114,29 +166,22 @@ std::string formatElapsed(double x) {
 }
 
 int32_t runConversion() {
+    // Before anything is read or written: the map must not replace an input
+    // or anything that is not a plain file.
+    if (std::string refusal = destinationRefusal(runSettings.outputMapName); !refusal.empty()) {
+        logMessage(refusal, 0);
+        return 1;
+    }
     if (!confirmOverwrite(runSettings.outputMapName, &runSettings.runFlags, flagReplace)) {
         logMessage("Aborted by user", 0);
         return 1;
     }
     double start = clockSeconds();
     map_t map;
-    if (loadMap(map, runSettings.inputMapName, runSettings.groupFileName) != mapLoaded) {
-        releaseContainer();
-        return 1;
-    }
-    selectSectors(map);
     areaList_t list;
-    selectedSectors = convertMap(map, selectedSectors, convertOptionsOf(runSettings), list);
-    // A texture file that could not be written makes the run fail once
-    // everything else is done.
-    int32_t textureFailures =
-        runSettings.texExtractMode != texExtractNone ? texExtract(map, extractOptionsOf(runSettings)) : 0;
-    quakeMapResult_t written = writeQuakeMap(runSettings.outputMapName, list, quakeMapOptionsOf(runSettings));
-    double elapsed = clockSeconds() - start;
-    logMessage("", 0);
-    logMessage("Converted in " + formatElapsed(elapsed), 0);
+    int32_t status = runStages(map, list, start);
     clearMap(map);
     clearAreaList(list);
     releaseContainer();
-    return written == quakeMapNotWritten || textureFailures != 0 ? 1 : 0;
+    return status;
 }

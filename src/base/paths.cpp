@@ -43,15 +43,17 @@ void normalizePath(std::string& path) {
     path = absolute ? "/" + result : result;
 }
 
-void makeFolders(const std::string& path) {
+bool makeFolders(const std::string& path, std::string& reason) {
     std::string normal = path;
     normalizePath(normal);
-    for (size_t slash = normal.find('/'); slash != std::string::npos;
-         slash = normal.find('/', slash + 1)) {
+    reason.clear();
+    // Each folder along the path, the whole path last ("a/b/" gives a, a/b).
+    for (size_t slash = normal.find('/'); slash != std::string::npos; slash = normal.find('/', slash + 1)) {
         std::string folder = normal.substr(0, slash);
-        if (!folder.empty() && !isFolder(folder)) makeFolder(folder);
+        if (folder.empty() || isFolder(folder)) continue;
+        if (!makeFolder(folder, reason) && !isFolder(folder)) return false;
     }
-    if (!normal.empty() && !isFolder(normal)) makeFolder(normal);
+    return true;
 }
 
 std::string texturePackageName(const std::string& texFolder, const std::string& inputMapName) {

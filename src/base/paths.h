@@ -9,9 +9,9 @@
 // at the end. A leading separator is kept, so an absolute path stays absolute.
 void normalizePath(std::string& path);
 
-// Creates every missing folder along the path. Failures are ignored: a later
-// attempt to create a file there reports them.
-void makeFolders(const std::string& path);
+// Creates every missing folder along the path. False, with the system's
+// reason, when the whole path is not a folder afterwards.
+bool makeFolders(const std::string& path, std::string& reason);
 
 // The package of the Quake I texture modes: the texture folder + ".wad", or
 // without one the input map's name with the extension of its last path

@@ -6,5 +6,11 @@
 #include <functional>
 #include <string>
 
-// True when the file `name` may be written, whether or not it exists.
-using replaceGuard_t = std::function<bool(const std::string& name)>;
+// What a writer may do with the file it is about to write.
+enum class replaceLeave_t {
+    write,   // write it: it is absent, or it may be replaced
+    keep,    // the user keeps the existing file: skip it, which is no failure
+    refuse,  // it must not be written (already reported): a failure
+};
+
+using replaceGuard_t = std::function<replaceLeave_t(const std::string& name)>;

@@ -1,6 +1,8 @@
 #include "geometry/convert.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/log.h"
 #include "geometry/clip.h"
@@ -45,6 +47,42 @@ void slabPass(const map_t& map, std::vector<int32_t>& selection, areaList_t& lis
     list.count = static_cast<int32_t>(list.items.size());
 }
 
+// For each sector, the first sector before it (in index order, itself kept)
+// whose wall range overlaps its own; -1 when there is none. The sectors of a
+// sound map own disjoint ranges, so the kept ones cover each wall at most
+// once and no pass can cost more than the wall count allows.
+std::vector<int32_t> sharedWallOwners(const map_t& map) {
+    size_t count = std::min<size_t>(std::max<int16_t>(map.numSectors, 0), map.sectors.size());
+    std::vector<int32_t> owners(count, -1);
+    std::vector<int32_t> kept;
+    for (size_t s = 0; s < count; ++s) {
+        const sector_t& sector = map.sectors[s];
+        if (sector.wallCount <= 0) continue;
+        int32_t first = sector.firstWall, end = first + sector.wallCount;
+        for (int32_t k : kept) {
+            int32_t otherFirst = map.sectors[k].firstWall, otherEnd = otherFirst + map.sectors[k].wallCount;
+            if (first < otherEnd && otherFirst < end) {
+                owners[s] = k;
+                break;
+            }
+        }
+        if (owners[s] < 0) kept.push_back(static_cast<int32_t>(s));
+    }
+    return owners;
+}
+
+// Drops, for every pass, each selected sector whose walls belong to a sector
+// before it.
+void dropSectorsSharingWalls(const map_t& map, std::vector<int32_t>& selection) {
+    std::vector<int32_t> owners = sharedWallOwners(map);
+    for (int32_t& sector : selection) {
+        if (sector < 0 || static_cast<size_t>(sector) >= owners.size() || owners[sector] < 0) continue;
+        logWarning("convertMap:: sector[" + std::to_string(sector) + "] shares walls with sector[" +
+                   std::to_string(owners[sector]) + "]");
+        sector = -1;
+    }
+}
+
 void wallPass(const map_t& map, const std::vector<int32_t>& selection, const wallStyle_t& style,
               areaList_t& list) {
     wallLinks_t links = buildWallLinks(map);
@@ -75,6 +113,7 @@ std::vector<int32_t> convertMap(const map_t& map, std::vector<int32_t> selection
     logMessage("--- convertMap ---", 0);
     logMessage("Using " + std::to_string(selection.size()) + "/" + std::to_string(map.numSectors) + " sector(s)", 0);
     list.items.resize(list.count);
+    dropSectorsSharingWalls(map, selection);
     for (const slabPass_t& pass : slabPasses)
         if (!(options.*pass.skip)) slabPass(map, selection, list, pass, options);
     size_t slabs = list.items.size();

@@ -259,6 +259,38 @@ std::string mapText(const areaList_t& list, const quakeMapOptions_t& options, co
     return out.take();
 }
 
+bool finite(const vertex_t& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool finite(const plane_t& plane) { return finite(plane.pointA) && finite(plane.pointB) && finite(plane.pointC); }
+
+bool finite(const face_t& face) {
+    return std::isfinite(face.xOffset) && std::isfinite(face.yOffset) && std::isfinite(face.rotation) &&
+           std::isfinite(face.xScale) && std::isfinite(face.yScale);
+}
+
+// Whether every number that mapText prints for the record is finite: a
+// scale too large for a double turns coordinates into infinities, which no
+// map compiler reads.
+bool printable(const area_t& area) {
+    int32_t shapeCount = std::min<int32_t>(area.shapeCount, area.shapes.size());
+    if (shapeCount <= 0) return true;
+    if (!finite(area.planeA) || !finite(area.planeB) || !finite(area.faceA) || !finite(area.faceB)) return false;
+    for (int32_t s = 0; s < shapeCount; ++s) {
+        const shape_t& shape = area.shapes[s];
+        int32_t n = std::min<int32_t>(shape.count, shape.points.size());
+        for (int32_t k = 0; k < n; ++k)
+            if (!std::isfinite(shape.points[k].x) || !std::isfinite(shape.points[k].y)) return false;
+    }
+    return true;
+}
+
+// The first record with a number that cannot be printed; -1 when none.
+int32_t firstUnprintable(const areaList_t& list) {
+    for (int32_t i = 0; i < list.count && i < static_cast<int32_t>(list.items.size()); ++i)
+        if (!printable(list.items[i])) return i;
+    return -1;
+}
+
 void scaleVertex(vertex_t& v, double fx, double fy, double fz) {
     v.x = v.x * fx;
     v.y = v.y * fy;
@@ -316,6 +348,17 @@ quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const 
     scaleVertex(start, scale.xy * 0.0625, scale.xy * -0.0625, scale.z * -0.00390625);
     start.z += 24;
     bool withStart = options.playable && list.start.placed;
+    int32_t unprintable = firstUnprintable(list);
+    if (unprintable >= 0) {
+        logMessage("writeQuakeMap:: coordinate out of range in sector[" +
+                       std::to_string(list.items[unprintable].sector) + "]",
+                   0);
+        return quakeMapOutOfRange;
+    }
+    if (withStart && !finite(start)) {
+        logMessage("writeQuakeMap:: coordinate out of range in the player start", 0);
+        return quakeMapOutOfRange;
+    }
     std::string text = mapText(list, options, format, withStart ? &start : nullptr);
     std::string reason;
     if (!writeFileReplacing(name, text.data(), text.size(), reason)) {

@@ -29,6 +29,7 @@ enum quakeMapResult_t : int32_t {
     quakeMapWritten = 0,
     quakeMapNotWritten = 1,  // the file could not be created or written
     quakeMapNoArea = 2,      // the list was empty; no file was made
+    quakeMapOutOfRange = 3,  // a coordinate or value is not finite; no file was made
 };
 
 // The text of a plane coordinate is formatCoord (base/numtext.h); a point

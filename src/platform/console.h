@@ -45,6 +45,13 @@ void consoleWaitKey();
 // next character of stdin. -1 when no more input can come.
 int consoleReadKey();
 
+// Reads one line of a standard input that is not a terminal, byte by byte so
+// that nothing of the next line is taken: lineRead with the line (without its
+// end; a last line may lack one), lineTooLong when `maxLength` bytes came
+// without a line end (reading stops there), inputEnded when nothing came.
+enum consoleLine_t { lineRead, lineTooLong, inputEnded };
+consoleLine_t consoleReadLine(std::string& line, size_t maxLength);
+
 // Notes and restores the cursor position around a prompt: the column the
 // console keeps count of, and on a terminal the cursor itself.
 void consoleSaveCursor();

@@ -204,6 +204,18 @@ int consoleReadKey() {
     return key;
 }
 
+consoleLine_t consoleReadLine(std::string& line, size_t maxLength) {
+    consoleFlush();
+    line.clear();
+    for (;;) {
+        int byte = readByte(-1);
+        if (byte < 0) return line.empty() ? inputEnded : lineRead;
+        if (byte == '\n') return lineRead;
+        if (line.size() >= maxLength) return lineTooLong;
+        line += static_cast<char>(byte);
+    }
+}
+
 void consoleSaveCursor() {
     savedColumn = currentColumn;
     if (consoleOutputIsTerminal()) writeRaw("\x1b" "7");

@@ -50,21 +50,43 @@ bool isPlainFile(const std::string& path);
 
 bool isFolder(const std::string& path);
 
-// Creates one folder. False when it could not be created.
-bool makeFolder(const std::string& path);
+// Creates one folder. False, with the system's reason, when it could not be
+// created.
+bool makeFolder(const std::string& path, std::string& reason);
+inline bool makeFolder(const std::string& path) {
+    std::string reason;
+    return makeFolder(path, reason);
+}
+
+// The identity of exactly `path` (a link counts as the file it points to).
+// False when nothing is there.
+bool identifyPath(const std::string& path, fileIdentity_t& identity);
+
+// Something exists at `path` that is neither a regular file nor a folder: a
+// FIFO, a device or a socket.
+bool isSpecialFile(const std::string& path);
 
 // Appends bytes to a file, creating it when absent. `existed` tells whether
-// the file was there before. False when the file could not be opened.
+// the file was there before. False when the file could not be opened or is
+// not a regular file (a FIFO, a device): the call never waits.
 bool appendToFile(const std::string& path, const std::string& bytes, bool& existed);
 
 // Writing a file that replaces its destination only once it is complete:
-// the bytes go into a temporary file beside the destination, which is renamed
-// over it by commitReplace after everything was written and flushed. A
-// destination that exists but is not a plain file is never replaced.
+// the bytes go into a temporary file in the destination's folder (the
+// folder of the file a link points to: the link stays), which replaces the
+// destination by commitReplace after everything was written and flushed, and
+// takes over the permission bits of the file it replaces. A destination that
+// exists but is not a plain file is never replaced. Where the file system
+// allows it the temporary file has no name until the commit; a named one
+// has a short name of its own, and is removed when SIGINT, SIGTERM or SIGHUP
+// ends the program.
 struct replaceFile_t {
     std::FILE* file = nullptr;
     std::string destination;
-    std::string temporary;
+    std::string target;     // the file that is replaced: the destination, or where its links lead
+    std::string temporary;  // the temporary file's name; empty while it has none
+    bool unnamed = false;   // the temporary file exists without a name until the commit
+    int pendingSlot = -1;   // where the signal handler finds the temporary file's name
     bool failed = false;
     std::string reason;  // the system's reason for the first failure
 };

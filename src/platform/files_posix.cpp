@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 
 #include "base/text.h"
@@ -56,11 +59,6 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string baseOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 fileIdentity_t identityOf(const struct stat& info) {
     fileIdentity_t identity;
     identity.device = static_cast<uint64_t>(info.st_dev);
@@ -80,8 +78,161 @@ std::string refusalReason(const std::string& destination) {
     struct stat info;
     if (!statPath(destination, info)) return {};
     if (S_ISDIR(info.st_mode)) return systemReason(EISDIR);
+    if (!S_ISREG(info.st_mode)) return "not a plain file";
     if (!isPlainFile(destination)) return systemReason(EACCES);
     return {};
+}
+
+// The file that writing `path` replaces: the path itself, or where its chain
+// of links ends (which need not exist yet). False, with the reason, for a
+// chain that loops.
+bool resolveLinks(const std::string& path, std::string& target, std::string& reason) {
+    target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info;
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        std::vector<char> buffer(4096);
+        ssize_t length = ::readlink(target.c_str(), buffer.data(), buffer.size());
+        if (length < 0 || static_cast<size_t>(length) >= buffer.size()) {
+            reason = systemReason(length < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        std::string next(buffer.data(), static_cast<size_t>(length));
+        std::string folder = folderOf(target);
+        target = next[0] == '/' || folder == "." ? next : joinPath(folder, next);
+    }
+    reason = systemReason(ELOOP);
+    return false;
+}
+
+// Names of temporary files that exist right now, for the signal handler:
+// plain arrays it can read without allocating.
+constexpr int pendingSlots = 8;
+constexpr size_t pendingNameSize = 4096;
+char pendingNames[pendingSlots][pendingNameSize];
+volatile sig_atomic_t pendingUsed[pendingSlots];
+
+const int cleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction cleanedPrevious[sizeof cleanedSignals / sizeof cleanedSignals[0]];
+
+// Removes the temporary files, then lets the signal do what it did before.
+void removePendingOnSignal(int signal) {
+    for (int i = 0; i < pendingSlots; ++i)
+        if (pendingUsed[i]) ::unlink(pendingNames[i]);
+    for (size_t i = 0; i < sizeof cleanedSignals / sizeof cleanedSignals[0]; ++i)
+        if (cleanedSignals[i] == signal) ::sigaction(signal, &cleanedPrevious[i], nullptr);
+    ::raise(signal);
+}
+
+void installSignalCleanup() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction action {};
+    action.sa_handler = removePendingOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < sizeof cleanedSignals / sizeof cleanedSignals[0]; ++i)
+        ::sigaction(cleanedSignals[i], &action, &cleanedPrevious[i]);
+}
+
+int addPending(const std::string& name) {
+    if (name.size() >= pendingNameSize) return -1;
+    for (int i = 0; i < pendingSlots; ++i) {
+        if (pendingUsed[i]) continue;
+        std::memcpy(pendingNames[i], name.c_str(), name.size() + 1);
+        pendingUsed[i] = 1;
+        return i;
+    }
+    return -1;
+}
+
+void dropPending(int& slot) {
+    if (slot >= 0) pendingUsed[slot] = 0;
+    slot = -1;
+}
+
+// A short name for a temporary file in `folder`, whatever the length of the
+// destination's name: a fixed prefix and a random part.
+std::string temporaryName(const std::string& folder) {
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    uint8_t random[10] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        uint64_t mixed = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        std::memcpy(random, &mixed, sizeof mixed);
+    }
+    std::string name = ".sectorsmith-";
+    for (uint8_t byte : random) name += digits[byte % 36];
+    return joinPath(folder == "." ? "" : folder, name);
+}
+
+// The permission bits the new file takes: those of the file it replaces, or
+// for a new file what the user's file-creation mask allows.
+mode_t permissionsFor(const std::string& target) {
+    struct stat info;
+    if (statPath(target, info) && S_ISREG(info.st_mode)) return info.st_mode & 0777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A temporary file without a name, in `folder`; -1 where the file system
+// cannot make one (or a name could not be given to it later).
+int openUnnamed(const std::string& folder, mode_t mode) {
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) != 0) return -1;
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#else
+    (void)folder;
+    (void)mode;
+    return -1;
+#endif
+}
+
+// A named temporary file in `folder`, created exclusively. Its name is
+// handed to the signal handler once it is ours, never before.
+int openNamed(const std::string& folder, mode_t mode, std::string& name, int& slot) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = temporaryName(folder);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) slot = addPending(name);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the unnamed temporary file a name beside its target, so that it can
+// be renamed over it.
+bool nameUnnamed(replaceFile_t& out) {
+    std::string link = "/proc/self/fd/" + std::to_string(::fileno(out.file));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = temporaryName(folderOf(out.target));
+        if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            out.temporary = name;
+            out.pendingSlot = addPending(name);
+            return true;
+        }
+        int error = errno;
+        if (error != EEXIST) {
+            out.reason = systemReason(error);
+            return false;
+        }
+    }
+    out.reason = systemReason(EEXIST);
+    return false;
+}
+
+void failWith(replaceFile_t& out, int error) {
+    if (out.failed) return;
+    out.failed = true;
+    out.reason = systemReason(error);
+}
+
+void removeTemporary(replaceFile_t& out) {
+    if (!out.temporary.empty()) ::unlink(out.temporary.c_str());
+    out.temporary.clear();
+    dropPending(out.pendingSlot);
 }
 
 }  // namespace
@@ -178,46 +329,72 @@ bool isFolder(const std::string& path) {
     return statPath(path, info) && S_ISDIR(info.st_mode);
 }
 
-bool makeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+bool makeFolder(const std::string& path, std::string& reason) {
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    int error = errno;
+    // Something that is not a folder stands where the folder should be.
+    if (error == EEXIST && !isFolder(path)) error = ENOTDIR;
+    reason = systemReason(error);
+    return false;
+}
+
+bool identifyPath(const std::string& path, fileIdentity_t& identity) {
+    struct stat info;
+    if (!statPath(path, info)) return false;
+    identity = identityOf(info);
+    return true;
+}
+
+bool isSpecialFile(const std::string& path) {
+    struct stat info;
+    return statPath(path, info) && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
 
 bool appendToFile(const std::string& path, const std::string& bytes, bool& existed) {
     struct stat info;
     existed = statPath(path, info);
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file) return false;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    return std::fclose(file) == 0;
+    // Without blocking: a FIFO with no reader would hold the run forever.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    for (size_t done = 0; ok && done < bytes.size();) {
+        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) ok = false;
+        else done += static_cast<size_t>(put);
+    }
+    return ::close(fd) == 0 && ok;
 }
 
 bool openReplace(replaceFile_t& out, const std::string& destination) {
     out = replaceFile_t{};
     out.destination = destination;
-    out.reason = refusalReason(destination);
+    if (!resolveLinks(destination, out.target, out.reason)) {
+        out.failed = true;
+        return false;
+    }
+    out.reason = refusalReason(out.target);
     if (!out.reason.empty()) {
         out.failed = true;
         return false;
     }
-    std::string folder = folderOf(destination);
-    std::string hidden = std::string(".").append(baseOf(destination)).append(".XXXXXX");
-    std::string pattern = joinPath(folder == "." ? "" : folder, hidden);
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    int fd = ::mkstemp(buffer.data());
+    installSignalCleanup();
+    std::string folder = folderOf(out.target);
+    mode_t mode = permissionsFor(out.target);
+    int fd = openUnnamed(folder, mode);
+    out.unnamed = fd >= 0;
+    if (fd < 0) fd = openNamed(folder, mode, out.temporary, out.pendingSlot);
     if (fd < 0) {
-        out.failed = true;
-        out.reason = systemReason(errno);
+        failWith(out, errno);
         return false;
     }
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    out.temporary = buffer.data();
+    // The creation mode passed through the file-creation mask: set it whole.
+    ::fchmod(fd, mode);
     out.file = ::fdopen(fd, "wb");
     if (!out.file) {
-        out.reason = systemReason(errno);
+        failWith(out, errno);
         ::close(fd);
-        ::unlink(out.temporary.c_str());
-        out.failed = true;
+        removeTemporary(out);
         return false;
     }
     return true;
@@ -225,45 +402,29 @@ bool openReplace(replaceFile_t& out, const std::string& destination) {
 
 void writeReplace(replaceFile_t& out, const void* bytes, size_t count) {
     if (!out.file || out.failed || count == 0) return;
-    if (std::fwrite(bytes, 1, count, out.file) != count) {
-        out.failed = true;
-        out.reason = systemReason(errno);
-    }
+    if (std::fwrite(bytes, 1, count, out.file) != count) failWith(out, errno);
 }
 
 void seekReplace(replaceFile_t& out, long offset) {
     if (!out.file || out.failed) return;
-    if (std::fseek(out.file, offset, SEEK_SET) != 0) {
-        out.failed = true;
-        out.reason = systemReason(errno);
-    }
+    if (std::fseek(out.file, offset, SEEK_SET) != 0) failWith(out, errno);
 }
 
 bool commitReplace(replaceFile_t& out) {
     if (!out.file) return false;
-    if (!out.failed && std::fflush(out.file) != 0) {
-        out.failed = true;
-        out.reason = systemReason(errno);
-    }
-    if (!out.failed && ::fsync(::fileno(out.file)) != 0) {
-        out.failed = true;
-        out.reason = systemReason(errno);
-    }
-    if (std::fclose(out.file) != 0 && !out.failed) {
-        out.failed = true;
-        out.reason = systemReason(errno);
-    }
+    if (!out.failed && std::fflush(out.file) != 0) failWith(out, errno);
+    if (!out.failed && ::fsync(::fileno(out.file)) != 0) failWith(out, errno);
+    if (!out.failed && out.unnamed && !nameUnnamed(out)) out.failed = true;
+    if (std::fclose(out.file) != 0) failWith(out, errno);
     out.file = nullptr;
     if (!out.failed) {
-        out.reason = refusalReason(out.destination);
+        out.reason = refusalReason(out.target);
         out.failed = !out.reason.empty();
     }
-    if (!out.failed && std::rename(out.temporary.c_str(), out.destination.c_str()) != 0) {
-        out.failed = true;
-        out.reason = systemReason(errno);
-    }
+    if (!out.failed && std::rename(out.temporary.c_str(), out.target.c_str()) != 0) failWith(out, errno);
     if (out.failed) ::unlink(out.temporary.c_str());
     out.temporary.clear();
+    dropPending(out.pendingSlot);
     return !out.failed;
 }
 

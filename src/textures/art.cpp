@@ -41,6 +41,7 @@ struct artScan_t {
     const color_t& palette;
     std::vector<int32_t>& empty;  // wanted numbers dealt with that have no size
     uint64_t decoded = 0;  // pixel bytes of this file extracted so far
+    bool headerRead = false;  // the file is an ART file of version 1 with tiles
 };
 
 bool allDealtWith(const artScan_t& scan) { return scan.next >= scan.wanted.size(); }
@@ -108,6 +109,7 @@ bool scanArtFile(artScan_t& scan) {
         logMessage("loadArt:: " + scan.name + " is not a valid ART file", 0);
         return false;
     }
+    scan.headerRead = true;
     uint64_t widths = headerSize, heights = widths + 2 * count;
     uint64_t pixelOffset = headerSize + 8 * static_cast<uint64_t>(count);
     // Only the tiles whose height entry begins inside the file can have a size.
@@ -160,11 +162,12 @@ void clear(tile_t& tile) {
     tile.tileNumber = 0;
 }
 
-void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, const color_t& palette,
+int32_t loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, const color_t& palette,
              const std::string& containerName) {
     size_t next = 0;
     std::vector<int32_t> empty;
     std::string stoppedAt;
+    int32_t result = artRead;
     for (int fileNumber = 0; next < wanted.size(); ++fileNumber) {
         std::string name = artFileName(fileNumber);
         logMessage("loadArt:: loading " + name + "...", 2);
@@ -172,11 +175,14 @@ void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, con
         resourceResult_t found = loadResourceUpTo(stream, name, containerName, maxArtFileSize);
         if (found == resourceTooLarge) {
             logMessage("loadArt:: " + name + " is too large", 0);
-            return;
+            stoppedAt = "stopped at " + name;
+            if (fileNumber == 0) result = artUnreadable;
+            break;
         }
         if (found != resourceLoaded) {
             if (fileNumber == 0) logMessage("loadArt:: " + name + " no found", 0);
             stoppedAt = "no " + name;
+            if (fileNumber == 0) result = artUnreadable;
             break;
         }
         artScan_t scan{stream, name, wanted, next, tiles, palette, empty};
@@ -184,8 +190,10 @@ void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, con
         releaseStream(stream);
         if (!goOn) {
             stoppedAt = "stopped at " + name;
+            if (fileNumber == 0 && !scan.headerRead) result = artUnreadable;
             break;
         }
     }
     logShortfall(wanted, next, empty, stoppedAt);
+    return result;
 }

@@ -24,5 +24,8 @@ void clear(tile_t& tile);
 // `palette`. The walk stops at the first missing file, at a bad file, or once
 // every wanted number has been dealt with; a wanted number smaller than the
 // tile being scanned is never passed, so it blocks those after it.
-void loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, const color_t& palette,
+// Returns artUnreadable when TILES000.ART is missing or cannot be read as an
+// ART file (nothing at all could be extracted), artRead otherwise.
+enum : int32_t { artRead = 0, artUnreadable = 1 };
+int32_t loadArt(const std::vector<int32_t>& wanted, std::vector<tile_t>& tiles, const color_t& palette,
              const std::string& containerName = "");

@@ -57,7 +57,12 @@ int32_t writeTiles(const extractMode_t& mode, const extractOptions_t& options, s
         std::string package = texturePackageName(folder, options.inputMapName);
         return writeWad(package, tiles, palette, mode.wadKind, options.mayReplace, &named) ? 0 : 1;
     }
-    if (!folder.empty()) makeFolders(folder + "/");
+    std::string reason;
+    if (!folder.empty() && !makeFolders(folder + "/", reason)) {
+        // One line for the folder instead of one failure per tile.
+        logMessage("texExtract:: cannot create folder " + folder + ": " + reason, 0);
+        return 1;
+    }
     int32_t failures = 0;
     for (tile_t& tile : tiles) {
         std::string name = tileFileName(folder, tile.tileNumber, mode.extension);
@@ -99,12 +104,14 @@ int32_t texExtract(const map_t& map, const extractOptions_t& options) {
     logMessage(std::to_string(wanted.size()) + " unique textures", 0);
     const extractMode_t* mode = findMode(options.mode);
     color_t input, output;
-    if (!mode || loadFile(input, options.palIn, options.containerName) != 0) return 0;
-    if (!options.palOut.empty() && loadFile(output, options.palOut, options.containerName) != 0) return 0;
+    // An extraction that cannot begin has failed as surely as a texture file
+    // that cannot be written.
+    if (!mode || loadFile(input, options.palIn, options.containerName) != 0) return 1;
+    if (!options.palOut.empty() && loadFile(output, options.palOut, options.containerName) != 0) return 1;
     std::vector<tile_t> tiles;
-    loadArt(wanted, tiles, input, options.containerName);
+    int32_t art = loadArt(wanted, tiles, input, options.containerName);
     logMessage(std::to_string(tiles.size()) + " textures extracted", 0);
     int32_t failures = tiles.empty() ? 0 : writeTiles(*mode, options, tiles, input, output);
     logMessage("", 0);
-    return failures;
+    return art == artRead ? failures : 1;
 }

@@ -43,7 +43,8 @@ void uniqueTextures(const map_t& map, std::vector<int32_t>& list);
 // WAD2, WAD3: one package, texFolder + ".wad", or named after the input map
 // in its folder). Everything it has to say goes to the
 // log. Returns the number of texture files or packages that could not be
-// written (each reported already); the conversion run ends with status 1
-// when it is not 0. Missing palettes or ART files are not counted: they are
-// reported and end the extraction, and the run goes on as usual.
+// written (each reported already), or 1 when the extraction could not begin:
+// a palette that cannot be loaded, a TILES000.ART that cannot be read, a
+// texture folder that cannot be created. The conversion run goes on and ends
+// with status 1 when it is not 0.
 int32_t texExtract(const map_t& map, const extractOptions_t& options);

@@ -109,7 +109,7 @@ void putWadDirectory(std::vector<uint8_t>& out, const std::vector<wadEntry_t>& e
 bool writeTga(const std::string& name, const tile_t& tile, const replaceGuard_t& mayReplace) {
     size_t count = static_cast<size_t>(tile.width) * tile.height;
     if (tile.pixels.empty() || tile.width <= 0 || tile.height <= 0 || tile.pixels.size() < count) return true;
-    if (!mayReplace(name)) return true;
+    if (replaceLeave_t leave = mayReplace(name); leave != replaceLeave_t::write) return leave == replaceLeave_t::keep;
     announce(name);
     std::vector<uint8_t> out;
     out.reserve(tgaHeaderSize + 4 * count);
@@ -129,7 +129,7 @@ bool writeTga(const std::string& name, const tile_t& tile, const replaceGuard_t&
 }
 
 bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette, const replaceGuard_t& mayReplace) {
-    if (!mayReplace(name)) return true;
+    if (replaceLeave_t leave = mayReplace(name); leave != replaceLeave_t::write) return leave == replaceLeave_t::keep;
     mipMap_t mip;
     genMipMap(tile, palette, mip);
     announce(name);
@@ -142,7 +142,7 @@ bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette, const 
 bool writeWad(const std::string& name, std::vector<tile_t>& tiles, color_t& palette, int32_t kind,
               const replaceGuard_t& mayReplace, std::vector<namedTile_t>* named) {
     if (tiles.empty() && (!named || named->empty())) return true;
-    if (!mayReplace(name)) return true;
+    if (replaceLeave_t leave = mayReplace(name); leave != replaceLeave_t::write) return leave == replaceLeave_t::keep;
     announce(name);
     bool wad3 = kind == 3;
     replaceFile_t file;

@@ -195,7 +195,7 @@ std::vector<scenario_t> scenarios() {
     };
     add("existing output answered no", sampleWithOutput, {"-I", "sample", "-O", "out"}, "n");
     add("existing output answered yes", sampleWithOutput, {"-I", "sample", "-O", "out", "-TETGA", "PALETTE.DAT"},
-        "yyyyyyyyyy");
+        "y\ny\ny\ny\ny\ny\ny\ny\ny\ny\n");  // one answer per line
     add("existing output answered always", sampleWithOutput,
         {"-I", "sample", "-O", "out", "-TETGA", "PALETTE.DAT"}, "a");
     add("existing output input ended", sampleWithOutput, {"-I", "sample", "-O", "out"});

@@ -3,9 +3,17 @@
 // fails must leave an existing destination byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "support/artbuilder.h"
 #include "support/containers.h"
@@ -40,12 +48,26 @@ void putInt32(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
     std::memcpy(bytes.data() + offset, &value, 4);
 }
 
+// What a case expects of the destination map.
+enum class outcome_t {
+    byStatus,   // a failed run keeps it byte for byte, a sound one converts it
+    converted,  // written anew although the run fails (a later step failed)
+    kept,       // byte for byte as it was
+};
+
 struct hostileCase_t {
     std::string name;
     std::function<void()> setup;  // writes in.map (and any other input) into the current folder
     std::vector<std::string> extraArguments;
     int status;
     std::vector<std::string> messages;
+    outcome_t outcome = outcome_t::byStatus;
+    std::vector<std::string> unchanged = {};  // more files that must keep their bytes
+    std::string output = "out.map";            // the -Output argument, given "precious" unless empty
+    std::optional<std::string> input = {};     // stdin; -Replace is passed without it
+    std::function<void(const runResult_t&)> check = {};  // what else must hold afterwards
+    runLimits_t limits = {30, 768};
+    std::string source = "in.map";  // the -Input argument
 };
 
 // Offsets in a Build version 7 file of `sectors` sectors and `walls` walls.
@@ -73,25 +95,6 @@ std::vector<hostileCase_t> truncationCases() {
                          loads ? 0 : 1, {message}});
     }
     return cases;
-}
-
-// A map at every record limit of its version: `sectors` square rooms sharing
-// `walls` walls evenly (8 for version 7's 1024 and 8192, 4 for version 8's
-// 4096 and 16384), and `sprites` sprites.
-map_t mapAtTheLimits(int sectors, int walls, int sprites) {
-    map_t map;
-    int side = walls / sectors / 4;  // walls per side of a room
-    for (int s = 0; s < sectors; ++s) {
-        int32_t x = (s % 64) * 256, y = (s / 64) * 256;
-        roomLoop_t loop;
-        for (int i = 0; i < side; ++i) loop.push_back({x + 128 * i / side, y});
-        for (int i = 0; i < side; ++i) loop.push_back({x + 128, y + 128 * i / side});
-        for (int i = 0; i < side; ++i) loop.push_back({x + 128 - 128 * i / side, y + 128});
-        for (int i = 0; i < side; ++i) loop.push_back({x, y + 128 - 128 * i / side});
-        addSector(map, {loop}, 0, -4096);
-    }
-    for (int i = 0; i < sprites; ++i) addSprite(map, 16, 16, 0, 0);
-    return map;
 }
 
 std::vector<hostileCase_t> countCases() {
@@ -249,8 +252,8 @@ void putTextures(const artFileSpec_t& art, size_t paletteBytes = 768) {
 std::vector<hostileCase_t> textureCases() {
     std::vector<hostileCase_t> cases;
     std::vector<std::string> extract = {"-TexExtractTGA", "palette.act", "-TexFolder", "tex"};
-    cases.push_back({"palette of 255 bytes", [] { putTextures({}, 255); }, extract, 0,
-                     {"color_t.loadFile:: palette.act isn't a .ACT file", "Converted in "}});
+    cases.push_back({"palette of 255 bytes", [] { putTextures({}, 255); }, extract, 1,
+                     {"color_t.loadFile:: palette.act isn't a .ACT file", "Converted in "}, outcome_t::converted});
     cases.push_back({"ART tile claiming 65535 x 65535 pixels", [] {
                          artFileSpec_t art;
                          art.tiles = {{16, 16, 0, proceduralTile(16, 16, 0, 1)}, {65535, 65535, 0, {}}};
@@ -262,8 +265,321 @@ std::vector<hostileCase_t> textureCases() {
                          art.start = 10;
                          art.end = 2;
                          putTextures(art);
-                     }, extract, 0, {"loadArt:: TILES000.ART is not a valid ART file", "Converted in "}});
+                     }, extract, 1, {"loadArt:: TILES000.ART is not a valid ART file", "Converted in "},
+                     outcome_t::converted});
     return cases;
+}
+
+// ART file TILES000.ART with tiles 0 to `count` - 1 of 16 x 16 pixels.
+artFileSpec_t smallTiles(int count) {
+    artFileSpec_t art;
+    for (int i = 0; i < count; ++i) art.tiles.push_back({16, 16, 0, proceduralTile(16, 16, i % 4, i)});
+    return art;
+}
+
+// A file of `size` bytes that takes no room on disk: all zeros after `head`.
+void putSparse(const std::string& name, const std::vector<uint8_t>& head, uintmax_t size) {
+    writeBytes(name, head);
+    std::filesystem::resize_file(name, size);
+}
+
+void makeFifo(const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0) << name; }
+
+void makeSocket(const std::string& name) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << name;
+    ::close(fd);
+}
+
+mode_t modeOf(const std::string& name, bool followLink = true) {
+    struct stat info {};
+    if ((followLink ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0) return 0;
+    return info.st_mode;
+}
+
+bool isConverted(const std::string& name) { return readText(name).rfind("// entity 0\r\n", 0) == 0; }
+
+// A map whose sectors use 100 tiles spread over 1000 ART files (tile k in
+// TILES<k>.ART, 256 x 256 pixels each), all in one 66 MB GRP.
+void putLargeContainer() {
+    map_t map;
+    for (int k = 0; k < 34; ++k) {
+        int32_t x = k * 600;
+        addSector(map, {rectangleLoop(x, 0, x + 512, 512)}, 0, -8192, static_cast<int16_t>(k * 30),
+                  static_cast<int16_t>(std::min(k * 30 + 10, 990)), static_cast<int16_t>(std::min(k * 30 + 20, 990)));
+    }
+    writeBytes("in.map", buildMapFile(map, mapFormat_t::build7));
+    writeBytes("palette.act", buildActPalette(rampPaletteColors()));
+    std::vector<containerFile_t> files;
+    std::vector<uint8_t> pixels = proceduralTile(256, 256, 1, 3);
+    for (int k = 0; k < 1000; ++k) {
+        artFileSpec_t art;
+        art.start = k;
+        art.tiles = {{256, 256, 0, pixels}};
+        std::string digits = std::to_string(k);
+        files.push_back({"TILES" + std::string(3 - digits.size(), '0') + digits + ".ART", buildArt(art)});
+    }
+    writeBytes("game.grp", packGrp(files));
+}
+
+// Rows 1 and 2, and the worst shapes: what a map or a container costs is
+// bounded by what it holds.
+std::vector<hostileCase_t> costCases() {
+    std::vector<hostileCase_t> cases;
+    cases.push_back({"1024 sectors all claiming walls 0 to 8191", [] {
+                         map_t map = mapAtTheLimits(1024, 8192, 4096);
+                         for (sector_t& sector : map.sectors) {
+                             sector.firstWall = 0;
+                             sector.wallCount = 8192;
+                         }
+                         putMap(map);
+                     }, {}, 0,
+                     {"convertMap:: sector[1] shares walls with sector[0]",
+                      "convertMap:: sector[1023] shares walls with sector[0]", "Converted in "},
+                     outcome_t::byStatus, {}, "out.map", {}, [](const runResult_t&) {
+                         EXPECT_LT(std::filesystem::file_size("out.map"), 8u << 20);
+                     }});
+    cases.push_back({"the worst shapes at every count limit", [] { putMap(mapOfWorstShapes()); }, {}, 0,
+                     {"numSectors: 1024", "  numWalls: 8192", "Converted in "}});
+    cases.push_back({"100 tiles from a GRP of 1000 ART files", putLargeContainer,
+                     {"-Group", "game.grp", "-TexExtractTGA", "palette.act", "-TexFolder", "tex"}, 0,
+                     {"100 textures extracted", "Converted in "}});
+    return cases;
+}
+
+// Row 3: files larger than their kind can be are refused before they are
+// read; memory that cannot be had ends the run.
+std::vector<hostileCase_t> sizeCases() {
+    std::vector<hostileCase_t> cases;
+    std::vector<std::string> extract = {"-TexExtractTGA", "palette.act", "-TexFolder", "tex"};
+    runLimits_t small = {30, 256};
+    cases.push_back({"a 5 GB map", [] { putSparse("in.map", buildMapFile(twoRooms(), mapFormat_t::build7), 5ull << 30); },
+                     {}, 1, {"loadMap:: file is corrupted"}, outcome_t::kept, {}, "out.map", {}, {}, small});
+    cases.push_back({"a 2 GB map in a container", [] {
+                         std::vector<uint8_t> grp = packGrp({{"IN.MAP", buildMapFile(twoRooms(), mapFormat_t::build7)}});
+                         std::memcpy(grp.data() + grpEntrySizeOffset(0), "\xff\xff\xff\x7f", 4);
+                         putSparse("game.grp", grp, 2ull << 30);
+                     }, {"-Group", "game.grp"}, 1, {"loadMap:: file is corrupted"}, outcome_t::kept, {}, "out.map", {}, {},
+                     small});
+    cases.push_back({"a 2 GB palette", [] {
+                         putTextures(smallTiles(8));
+                         putSparse("palette.act", buildActPalette(rampPaletteColors()), 2ull << 30);
+                     }, extract, 1, {"color_t.loadFile:: palette.act is too large", "Converted in "}, outcome_t::converted,
+                     {}, "out.map", {}, {}, small});
+    cases.push_back({"a 5 GB ART file", [] {
+                         putTextures(smallTiles(8));
+                         putSparse("TILES000.ART", buildArt(smallTiles(8)), 5ull << 30);
+                     }, extract, 1, {"loadArt:: TILES000.ART is too large", "Converted in "}, outcome_t::converted, {},
+                     "out.map", {}, {}, small});
+    // Under AddressSanitizer a failed allocation is a report and an abort by
+    // design, and its shadow memory defeats an address-space limit: the case
+    // runs in the plain build.
+    if (!underAddressSanitizer())
+        cases.push_back({"tiles needing more memory than there is", [] {
+                             artFileSpec_t art;
+                             art.tiles.assign(3, {4096, 4096, 0, {}});
+                             art.truncateTo = 16 + 8 * 3;
+                             putTextures(art);
+                             putSparse("TILES000.ART", buildArt(art), 16 + 8 * 3 + 3 * (16u << 20));
+                             map_t map = twoRooms();
+                             for (sector_t& sector : map.sectors) sector.floorTile = sector.ceilingTile = 0;
+                             for (wall_t& wall : map.walls) wall.tile = static_cast<int16_t>(&wall - map.walls.data()) % 3;
+                             putMap(map);
+                         }, extract, 1, {"texExtract:: out of memory"}, outcome_t::kept, {}, "out.map", {}, {},
+                         {30, 160}});
+    return cases;
+}
+
+// Rows 4 and 5: the run never waits for the log or for an answer that
+// cannot come.
+std::vector<hostileCase_t> waitCases() {
+    std::vector<hostileCase_t> cases;
+    cases.push_back({"kelTrace.log is a FIFO", [] {
+                         putMap(twoRooms());
+                         makeFifo("kelTrace.log");
+                     }, {"-Debug", "1"}, 0, {"--- loadMap ---", "Converted in "}, outcome_t::byStatus, {}, "out.map", {},
+                     [](const runResult_t&) { EXPECT_TRUE(S_ISFIFO(modeOf("kelTrace.log"))); }});
+    struct endless_t {
+        const char* what;
+        std::string input;
+    } endless[] = {{"endless lines without an answer", [] {
+                        std::string text;
+                        for (int i = 0; i < 200000; ++i) text += "x\n";
+                        return text;
+                    }()},
+                   {"endless zero bytes", std::string(1 << 20, '\0')},
+                   {"an escape sequence of endless digits", "\x1b[" + std::string(1 << 20, '1')}};
+    for (const endless_t& e : endless)
+        cases.push_back({e.what, [] { putMap(twoRooms()); }, {}, 1, {"Aborted by user"}, outcome_t::kept, {}, "out.map",
+                         e.input});
+    cases.push_back({"two answers on two lines", [] {
+                         putTextures(smallTiles(8));
+                         std::filesystem::create_directory("tex");
+                         writeText("tex/1.tga", precious);
+                     }, {"-TexExtractTGA", "palette.act", "-TexFolder", "tex"}, 0, {"Converted in "}, outcome_t::converted,
+                     {"tex/1.tga"}, "out.map", std::string("y\nn\n")});
+    return cases;
+}
+
+// Rows 6 and 13: destinations that must never be replaced.
+std::vector<hostileCase_t> destinationCases() {
+    std::vector<hostileCase_t> cases;
+    auto input = [](const std::string& name) { return name + " is an input of this run; choose another destination"; };
+    std::vector<std::string> extract = {"-TexExtractTGA", "palette.act", "-TexFolder", "tex"};
+    auto rooms = [] { putMap(twoRooms()); };
+    cases.push_back({"the map itself", rooms, {}, 1, {input("in.map")}, outcome_t::kept, {"in.map"}, "in"});
+    cases.push_back({"the map by another path", rooms, {}, 1, {input("./in.map")}, outcome_t::kept, {"in.map"}, "./in.map"});
+    hostileCase_t capitals{"the map spelled in capitals", rooms, {}, 1, {input("in.map")}, outcome_t::kept, {"in.map"},
+                           "in.map"};
+    capitals.source = "IN.MAP";
+    cases.push_back(capitals);
+    cases.push_back({"a hard link of the map", [] {
+                         putMap(twoRooms());
+                         ::link("in.map", "link.map");
+                     }, {}, 1, {input("link.map")}, outcome_t::kept, {"in.map"}, "link.map"});
+    cases.push_back({"the container", [] {
+                         writeBytes("game.grp", packGrp({{"IN.MAP", buildMapFile(twoRooms(), mapFormat_t::build7)}}));
+                         ::link("game.grp", "grp.map");
+                     }, {"-Group", "game.grp"}, 1, {input("grp.map")}, outcome_t::kept, {"game.grp"}, "grp.map"});
+    cases.push_back({"a palette", [] {
+                         putTextures(smallTiles(8));
+                         ::link("palette.act", "pal.map");
+                     }, extract, 1, {input("pal.map")}, outcome_t::kept, {"palette.act"}, "pal.map"});
+    cases.push_back({"an ART file", [] {
+                         putTextures(smallTiles(8));
+                         ::symlink("TILES000.ART", "art.map");
+                     }, extract, 1, {input("art.map")}, outcome_t::kept, {"TILES000.ART"}, "art.map"});
+    cases.push_back({"a texture file that is the map", [] {
+                         putTextures(smallTiles(8));
+                         std::filesystem::create_directory("tex");
+                         ::link("in.map", "tex/2.tga");
+                     }, extract, 1, {input("tex/2.tga"), "Converted in "}, outcome_t::converted, {"in.map"}});
+    auto special = [](const std::string& name) { return name + " is not a plain file"; };
+    cases.push_back({"a FIFO", [] {
+                         putMap(twoRooms());
+                         makeFifo("fifo.map");
+                     }, {}, 1, {special("fifo.map")}, outcome_t::kept, {}, "fifo.map",
+                     {}, [](const runResult_t&) { EXPECT_TRUE(S_ISFIFO(modeOf("fifo.map"))); }});
+    cases.push_back({"a link to a device", [] {
+                         putMap(twoRooms());
+                         ::symlink("/dev/null", "null.map");
+                     }, {}, 1, {special("null.map")}, outcome_t::kept, {}, "null.map",
+                     {}, [](const runResult_t&) { EXPECT_TRUE(S_ISLNK(modeOf("null.map", false))); }});
+    cases.push_back({"a socket", [] {
+                         putMap(twoRooms());
+                         makeSocket("sock.map");
+                     }, {}, 1, {special("sock.map")}, outcome_t::kept, {}, "sock.map",
+                     {}, [](const runResult_t&) { EXPECT_TRUE(S_ISSOCK(modeOf("sock.map"))); }});
+    cases.push_back({"a texture file that is a FIFO", [] {
+                         putTextures(smallTiles(8));
+                         std::filesystem::create_directory("tex");
+                         makeFifo("tex/3.tga");
+                     }, extract, 1, {special("tex/3.tga"), "Converted in "}, outcome_t::converted, {}, "out.map", {},
+                     [](const runResult_t&) { EXPECT_TRUE(S_ISFIFO(modeOf("tex/3.tga"))); }});
+    return cases;
+}
+
+// Rows 7, 8 and 14: a step that fails makes the run fail; the steps after
+// it still run unless they cannot be done soundly.
+std::vector<hostileCase_t> failedStepCases() {
+    std::vector<hostileCase_t> cases;
+    auto textures = [] { putTextures(smallTiles(8)); };
+    struct step_t {
+        const char* what;
+        std::function<void()> setup;
+        std::vector<std::string> arguments;
+        std::string message;
+    } steps[] = {
+        {"palette missing", textures, {"-TexExtractTGA", "nothere.pal"}, "color_t.loadFile:: nothere.pal no found"},
+        {"palette too short", [] { putTextures(smallTiles(8), 200); }, {"-TexExtractTGA", "palette.act"},
+         "color_t.loadFile:: palette.act isn't a .ACT file"},
+        {"output palette missing", textures, {"-TexExtractWAL", "palette.act", "nothere.pal"},
+         "color_t.loadFile:: nothere.pal no found"},
+        {"TILES000.ART missing", [] {
+             putTextures(smallTiles(8));
+             std::remove("TILES000.ART");
+         }, {"-TexExtractTGA", "palette.act"}, "loadArt:: TILES000.ART no found"},
+        {"TILES000.ART of version 2", [] {
+             artFileSpec_t art = smallTiles(8);
+             art.version = 2;
+             putTextures(art);
+         }, {"-TexExtractTGA", "palette.act"}, "loadArt:: TILES000.ART is not version 1"},
+        {"texture folder that cannot be made", [] {
+             putTextures(smallTiles(8));
+             writeText("blocker", "a file where a folder should be");
+         }, {"-TexExtractTGA", "palette.act", "-TexFolder", "blocker/tex"},
+         "texExtract:: cannot create folder blocker/tex: Not a directory"},
+    };
+    for (const step_t& step : steps)
+        cases.push_back({step.what, step.setup, step.arguments, 1, {step.message, "Converted in "}, outcome_t::converted,
+                         {}, "out.map", {}, [](const runResult_t& run) {
+                             // One line says it; no tile file is tried.
+                             EXPECT_EQ(run.out.find("writeTga"), std::string::npos) << run.out;
+                             EXPECT_FALSE(fileExists("tex/1.tga"));
+                         }});
+    // Finite factors whose products with large coordinates are not.
+    auto farRoom = [] {
+        map_t map = twoRooms();
+        addSector(map, {rectangleLoop(1 << 24, 0, (1 << 24) + 512, 512)}, 0, -(1 << 30));
+        putMap(map);
+    };
+    cases.push_back({"-Scale 1e305 1", farRoom, {"-Scale", "1e305", "1"}, 1,
+                     {"writeQuakeMap:: coordinate out of range in sector[2]"}, outcome_t::kept});
+    cases.push_back({"-Scale 1 1e305", farRoom, {"-Scale", "1", "1e305"}, 1,
+                     {"writeQuakeMap:: coordinate out of range in sector[2]"}, outcome_t::kept});
+    return cases;
+}
+
+// Rows 9, 11 and 12: a replaced file keeps its name, its links and its
+// permission bits, whatever its name's length.
+std::vector<hostileCase_t> replacedFileCases() {
+    std::vector<hostileCase_t> cases;
+    std::string longName = std::string(251, 'n') + ".map";
+    cases.push_back({"a 255-byte destination name", [longName] {
+                         putMap(twoRooms());
+                         writeText(longName, precious);
+                     }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, longName, {},
+                     [longName](const runResult_t&) { EXPECT_TRUE(isConverted(longName)); }});
+    cases.push_back({"a link to a file in another folder", [] {
+                         putMap(twoRooms());
+                         std::filesystem::create_directory("real");
+                         writeText("real/target.map", precious);
+                         ::symlink("real/target.map", "link.map");
+                     }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, "link.map", {}, [](const runResult_t&) {
+                         EXPECT_TRUE(S_ISLNK(modeOf("link.map", false)));
+                         EXPECT_TRUE(isConverted("real/target.map"));
+                     }});
+    cases.push_back({"a link whose target does not exist", [] {
+                         putMap(twoRooms());
+                         std::filesystem::create_directory("real");
+                         std::filesystem::create_directory("links");
+                         ::symlink("../real/made.map", "links/out.map");  // relative to the link's folder
+                     }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, "links/out.map", {}, [](const runResult_t&) {
+                         EXPECT_TRUE(S_ISLNK(modeOf("links/out.map", false)));
+                         EXPECT_TRUE(isConverted("real/made.map"));
+                     }});
+    for (mode_t mode : {0600, 0640, 0604}) {
+        cases.push_back({"permission bits " + std::to_string(mode), [mode] {
+                             putMap(twoRooms());
+                             writeText("out.map", precious);
+                             ::chmod("out.map", mode);
+                         }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, "out.map", {},
+                         [mode](const runResult_t&) { EXPECT_EQ(modeOf("out.map") & 0777, mode); }});
+    }
+    return cases;
+}
+
+// The names in the folder (and its subfolders) of temporary files that a
+// replaced file leaves behind when it is not cleaned up.
+std::vector<std::string> leftTemporaries() {
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(".", ignored))
+        if (entry.path().filename().string().rfind(".sectorsmith-", 0) == 0) found.push_back(entry.path().string());
+    return found;
 }
 
 // `playable`: the run also writes a map meant to be compiled, whose own
@@ -272,12 +588,16 @@ void runCase(const hostileCase_t& c, bool playable = false) {
     SCOPED_TRACE(c.name + (playable ? " -Playable" : ""));
     TempDir dir;
     c.setup();
-    writeText("out.map", precious);
-    std::vector<std::string> arguments = {"-Input", "in.map", "-Output", "out.map", "-Replace"};
+    if (c.output == "out.map" && !fileExists("out.map")) writeText("out.map", precious);
+    std::map<std::string, std::string> before;
+    for (const std::string& file : c.unchanged) before[file] = readText(file);
+    std::vector<std::string> arguments = {"-Input", c.source, "-Output", c.output};
+    if (!c.input) arguments.push_back("-Replace");
     arguments.insert(arguments.end(), c.extraArguments.begin(), c.extraArguments.end());
     if (playable) arguments.push_back("-Playable");
-    runResult_t run = runSectorsmith(arguments);
-    EXPECT_FALSE(run.timedOut);
+    runResult_t run = runSectorsmith(arguments, c.input, "", c.limits);
+    EXPECT_FALSE(run.timedOut) << "longer than " << c.limits.seconds << " s";
+    EXPECT_LE(run.peakMegabytes, c.limits.megabytes);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
@@ -285,11 +605,18 @@ void runCase(const hostileCase_t& c, bool playable = false) {
         if (playable && message != "Converted in ") continue;
         EXPECT_NE(run.out.find(message), std::string::npos) << message << "\n" << run.out;
     }
-    std::string written = readText("out.map");
-    if (run.status != 0)
-        EXPECT_EQ(written, precious);
-    else
-        EXPECT_EQ(written.rfind("// entity 0\r\n", 0), 0u) << written.substr(0, 80);
+    for (const auto& [file, bytes] : before) EXPECT_EQ(readText(file), bytes) << file;
+    EXPECT_EQ(leftTemporaries(), std::vector<std::string>{});
+    outcome_t outcome = c.outcome;
+    if (outcome == outcome_t::byStatus) outcome = run.status != 0 ? outcome_t::kept : outcome_t::converted;
+    if (c.output == "out.map") {
+        std::string written = readText(c.output);
+        if (outcome == outcome_t::kept)
+            EXPECT_EQ(written, precious);
+        else
+            EXPECT_EQ(written.rfind("// entity 0\r\n", 0), 0u) << written.substr(0, 80);
+    }
+    if (c.check) c.check(run);
 }
 
 TEST(Hostile, MapsTruncatedAtEveryRecordBoundary) {
@@ -314,6 +641,53 @@ TEST(Hostile, ContainersAndBloodHeaders) {
 
 TEST(Hostile, PalettesAndArtFiles) {
     for (const hostileCase_t& c : textureCases()) runCase(c);
+}
+
+TEST(Hostile, CostIsBoundedByWhatTheFilesHold) {
+    for (const hostileCase_t& c : costCases()) runCase(c);
+}
+
+TEST(Hostile, OversizedFilesAndExhaustedMemory) {
+    for (const hostileCase_t& c : sizeCases()) runCase(c);
+}
+
+TEST(Hostile, NothingWaitsForTheLogOrForAnswers) {
+    for (const hostileCase_t& c : waitCases()) runCase(c);
+}
+
+TEST(Hostile, InputsAndSpecialFilesAreNeverReplaced) {
+    for (const hostileCase_t& c : destinationCases()) runCase(c);
+}
+
+TEST(Hostile, AFailedStepFailsTheRun) {
+    for (const hostileCase_t& c : failedStepCases()) runCase(c);
+}
+
+TEST(Hostile, ReplacedFilesKeepNamesLinksAndPermissions) {
+    for (const hostileCase_t& c : replacedFileCases()) runCase(c);
+}
+
+// Row 10: a signal at any moment of a run that writes many files leaves no
+// temporary file and no destination half written.
+TEST(Hostile, SignalsLeaveNoTemporaryFiles) {
+    TempDir dir;
+    putTextures(smallTiles(8));
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+        for (int delay : {5, 20, 60, 150}) {
+            SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(delay) + " ms");
+            writeText("out.map", precious);
+            runLimits_t limits{30, 768, signal, delay};
+            runResult_t run = runSectorsmith({"-Input", "in.map", "-Output", "out.map", "-Replace", "-TexExtractWAD3",
+                                              "palette.act", "-TexFolder", "tex"},
+                                             std::nullopt, "", limits);
+            EXPECT_FALSE(run.timedOut);
+            EXPECT_TRUE(run.status == 0 || run.status == 128 + signal) << run.status;
+            EXPECT_EQ(leftTemporaries(), std::vector<std::string>{});
+            std::string written = readText("out.map");
+            EXPECT_TRUE(written == precious || (isConverted("out.map") && written.size() > 6 &&
+                                                written.compare(written.size() - 3, 3, "}\r\n") == 0));
+        }
+    }
 }
 
 }  // namespace

@@ -14,28 +14,31 @@ struct choiceCase_t {
     int32_t answer;
 };
 
-TEST(AskChoice, TakesTheFirstListedKeyIgnoringCaseAndSpecialKeys) {
+// Input that is not a terminal answers with lines: the first answer key of
+// the line decides; a line without one, an overlong line or the end of the
+// input is no answer (the overwrite guard reads it as No).
+TEST(AskChoice, TakesTheFirstAnswerKeyOfALineIgnoringCase) {
     const choiceCase_t cases[] = {
-        {"y", 1},
-        {"N", 2},
-        {"a", 3},
-        {"A", 3},
-        {"xqn", 2},            // unlisted keys are ignored
-        {"\x1b[Ay", 1},        // up arrow: its final "A" is not Always
-        {"\x1b[1;5Dn", 2},     // Ctrl+left arrow, with parameters
-        {"\x1bOAy", 1},        // up arrow in application mode
-        {"\x1b[[An", 2},       // Linux console F1
-        {"\x1b[15~a", 3},      // F5
-        {"\n\ry", 1},
-        {"", noAnswer},        // end of input
-        {"xz\x1b[A", noAnswer},
+        {"y\n", 1},
+        {"N\n", 2},
+        {"a", 3},  // a last line without its end still counts
+        {"A\n", 3},
+        {"xqn\n", 2},            // characters that are no key are passed over
+        {"  yes please\n", 1},
+        {"x\ny\n", noAnswer},     // one line per question: "x" holds no answer
+        {"\n", noAnswer},
+        {"", noAnswer},          // end of input
+        {std::string(4096, 'x') + "y\n", noAnswer},  // longer than 4 KB
+        {std::string(4095, 'x') + "y\n", 1},
+        {std::string(100000, '\0'), noAnswer},
+        {"\x1b[" + std::string(10000, '1'), noAnswer},
     };
     for (const choiceCase_t& c : cases) {
         StdinFrom input(c.input);
         StdoutCapture capture;
         int32_t answer = askChoice("\"out.map\" already exists, replace", "Yes/No/Always");
         std::string shown = capture.take();
-        EXPECT_EQ(answer, c.answer) << "input " << testing::PrintToString(c.input);
+        EXPECT_EQ(answer, c.answer) << "input " << testing::PrintToString(c.input.substr(0, 20));
         // Piped output: the prompt is not blanked but ends its line.
         EXPECT_EQ(shown, "\"out.map\" already exists, replace? [Yes/No/Always]\n");
     }
@@ -43,7 +46,7 @@ TEST(AskChoice, TakesTheFirstListedKeyIgnoringCaseAndSpecialKeys) {
 
 TEST(AskChoice, EmptyAnswersMeanYesNo) {
     {
-        StdinFrom input("ay");
+        StdinFrom input("ay\n");
         StdoutCapture capture;
         EXPECT_EQ(askChoice("Go on", ""), 1);
         EXPECT_EQ(capture.take(), "Go on? [Yes/No]\n");
@@ -56,13 +59,14 @@ TEST(AskChoice, EmptyAnswersMeanYesNo) {
     }
 }
 
-TEST(AskChoice, ReadsOnlyOneAnswerPerQuestion) {
-    StdinFrom input("yna");
+TEST(AskChoice, ReadsOnlyOneLinePerQuestion) {
+    StdinFrom input("y\nnay\n\na\n");
     StdoutCapture capture;
     EXPECT_EQ(askChoice("1", ""), 1);
     EXPECT_EQ(askChoice("2", ""), 2);
-    EXPECT_EQ(askChoice("3", "Yes/No/Always"), 3);
-    EXPECT_EQ(askChoice("4", ""), noAnswer);
+    EXPECT_EQ(askChoice("3", "Yes/No/Always"), noAnswer);
+    EXPECT_EQ(askChoice("4", "Yes/No/Always"), 3);
+    EXPECT_EQ(askChoice("5", ""), noAnswer);
     capture.take();
 }
 

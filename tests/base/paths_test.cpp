@@ -35,15 +35,26 @@ TEST(Paths, NormalizePath) {
 
 TEST(Paths, MakeFoldersCreatesOnlyWhatIsMissing) {
     TempDir dir;
+    std::string reason;
     makeFolder("textures");
-    makeFolders("textures/build/");
+    EXPECT_TRUE(makeFolders("textures/build/", reason));
     EXPECT_TRUE(isFolder("textures/build"));
-    makeFolders("a\\b/../c/d");
+    EXPECT_TRUE(makeFolders("a\\b/../c/d", reason));
     EXPECT_TRUE(isFolder("a/c/d"));
     EXPECT_FALSE(isFolder("a/b"));
-    makeFolders(dir.path() + "/abs/one");
+    EXPECT_TRUE(makeFolders(dir.path() + "/abs/one", reason));
     EXPECT_TRUE(isFolder(dir.path() + "/abs/one"));
-    makeFolders("");
+    EXPECT_TRUE(makeFolders("", reason));
+}
+
+TEST(Paths, MakeFoldersGivesTheReasonOfTheFirstFolderItCannotMake) {
+    TempDir dir;
+    writeText("file", "x");
+    std::string reason;
+    EXPECT_FALSE(makeFolders("file/sub/", reason));
+    EXPECT_EQ(reason, "Not a directory");
+    EXPECT_FALSE(makeFolders("/proc/none/", reason));
+    EXPECT_FALSE(reason.empty());
 }
 
 TEST(Paths, PackageSeenFromTheOutputMapsFolder) {

@@ -6,6 +6,7 @@
 #include "mapout/quakemap.h"
 #include "support/logcapture.h"
 #include "support/mapbuilder.h"
+#include "support/stdstreams.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -142,6 +143,56 @@ TEST(Convert, WallBrushOfAMapComesOutByteForByte) {
               "( 32 -0 1 ) ( 32 2 1 ) ( 32 2 0 ) common/caulk 0 0 0 1 1 0 0 0\r\n"
               "( 32 2 1 ) ( 0 2 1 ) ( 0 2 0 ) common/caulk 0 0 0 1 1 0 0 0\r\n"
               "( 0 2 1 ) ( 0 -0 1 ) ( 0 -0 0 ) common/caulk 0 0 0 1 1 0 0 0\r\n");
+}
+
+// A sector whose wall range overlaps that of a kept sector before it is
+// dropped for every pass, with one message and one warning each; the first
+// overlapping sector is named, and a dropped sector blocks nothing after it.
+TEST(Convert, SectorsSharingWallsAreDroppedFromEveryPass) {
+    map_t map = doorwayRooms();  // walls 0-5, 6-9, 10-15
+    struct Change {
+        int32_t sector, firstWall, wallCount;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Change> changes;
+        bool skipFloors, skipCeilings, skipWalls;
+        std::string kinds;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"sound map", {}, false, false, false, "F0 F1 F2 C0 C1 C2 W0 W1 W2 ", {}},
+        {"last sector claims every wall", {{2, 0, 16}}, false, false, false, "F0 F1 -0 C0 C1 -0 W0 W1 ",
+         {"convertMap:: sector[2] shares walls with sector[0]"}},
+        {"one shared wall, with floors skipped", {{1, 5, 4}}, true, false, false, "C0 -0 C2 W0 W2 ",
+         {"convertMap:: sector[1] shares walls with sector[0]"}},
+        {"a dropped sector blocks nothing", {{1, 2, 12}}, true, true, false, "W0 W2 ",
+         {"convertMap:: sector[1] shares walls with sector[0]"}},
+        {"all claim the same walls", {{1, 0, 16}, {2, 0, 16}}, false, false, true, "F0 -0 -0 C0 -0 -0 ",
+         {"convertMap:: sector[1] shares walls with sector[0]", "convertMap:: sector[2] shares walls with sector[0]"}},
+    };
+    for (const Case& c : cases) {
+        map_t changed = map;
+        for (const Change& change : c.changes) {
+            changed.sectors[change.sector].firstWall = static_cast<int16_t>(change.firstWall);
+            changed.sectors[change.sector].wallCount = static_cast<int16_t>(change.wallCount);
+        }
+        convertOptions_t options;
+        options.skipFloors = c.skipFloors;
+        options.skipCeilings = c.skipCeilings;
+        options.skipWalls = c.skipWalls;
+        areaList_t list;
+        int32_t warnings = 0;
+        std::vector<std::string> lines = loggedLines(0, [&] {
+            convertMap(changed, allSectors(changed), options, list);
+            warnings = warningCount();
+        });
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        EXPECT_EQ(recordKinds(list), c.kinds) << c.what;
+        for (const std::string& message : c.messages) EXPECT_NE(text.find(message + "\n"), std::string::npos) << c.what;
+        EXPECT_EQ(text.find("shares walls") == std::string::npos, c.messages.empty()) << c.what << text;
+        EXPECT_EQ(warnings, static_cast<int32_t>(c.messages.size())) << c.what;
+    }
 }
 
 }  // namespace

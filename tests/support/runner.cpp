@@ -2,17 +2,50 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr int timeLimitSeconds = 60;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+extern "C" char** environ;
+
+// The environment of the child: ours, with the sanitizer's resident-memory
+// limit added when there is one to enforce.
+std::vector<std::string> childEnvironment(const runLimits_t& limits) {
+    std::vector<std::string> words;
+    std::string asan = "ASAN_OPTIONS=";
+    for (char** entry = environ; *entry; ++entry) {
+        std::string word = *entry;
+        if (word.rfind(asan, 0) == 0)
+            asan = word + ":";
+        else
+            words.push_back(word);
+    }
+    if (addressSanitizer && limits.megabytes > 0) asan += "hard_rss_limit_mb=" + std::to_string(limits.megabytes);
+    if (asan != "ASAN_OPTIONS=") words.push_back(asan);
+    return words;
+}
 
 struct pipe_t {
     int read = -1;
@@ -33,14 +66,33 @@ void closeFd(int& fd) {
 
 // In the child: wire the standard streams, enter the folder, run the program.
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void startChild(char* const* argv, const char* folder, int in, int out, int err) {
+[[noreturn]] void startChild(char* const* argv, char* const* envp, const char* folder, long megabytes, int in,
+                             int out, int err) {
     ::signal(SIGPIPE, SIG_DFL);
+    if (megabytes > 0 && !addressSanitizer) {
+        rlimit limit{static_cast<rlim_t>(megabytes) << 20, static_cast<rlim_t>(megabytes) << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
     if (in < 0) in = ::open("/dev/null", O_RDONLY);
     if (::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0)
         ::_exit(126);
     if (folder[0] != '\0' && ::chdir(folder) != 0) ::_exit(126);
-    ::execv(argv[0], argv);
+    ::execve(argv[0], argv, envp);
     ::_exit(127);
+}
+
+// The most resident memory the running program has held, from the kernel's
+// record of its own memory (the figure of wait4 would also count the test
+// process's memory that the fork copied); 0 once it has ended.
+long peakMegabytesOf(pid_t pid) {
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status) return 0;
+    long kilobytes = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+    std::fclose(status);
+    return kilobytes / 1024;
 }
 
 int decodeStatus(int raw) {
@@ -53,26 +105,41 @@ int decodeStatus(int raw) {
 
 std::string sourceDir() { return SECTORSMITH_SOURCE_DIR; }
 
+bool underAddressSanitizer() { return addressSanitizer; }
+
 runResult_t runSectorsmith(const std::vector<std::string>& arguments, const std::optional<std::string>& stdinText,
-                           const std::string& folder) {
+                           const std::string& folder, const runLimits_t& limits) {
     runResult_t result;
     std::vector<std::string> words{SECTORSMITH_BIN};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = childEnvironment(limits);
+    std::vector<char*> envp;
+    for (std::string& word : environment) envp.push_back(word.data());
+    envp.push_back(nullptr);
 
-    pipe_t in, out, err;
-    if ((stdinText && !in.open()) || !out.open() || !err.open()) return result;
+    pipe_t in, out, err, started;
+    if ((stdinText && !in.open()) || !out.open() || !err.open() || !started.open()) return result;
     if (in.write >= 0) ::fcntl(in.write, F_SETFL, O_NONBLOCK);
     // A program that ends without reading its input must not kill the test.
     ::signal(SIGPIPE, SIG_IGN);
 
     pid_t child = ::fork();
-    if (child == 0) startChild(argv.data(), folder.c_str(), in.read, out.write, err.write);
+    if (child == 0) startChild(argv.data(), envp.data(), folder.c_str(), limits.megabytes, in.read, out.write, err.write);
     closeFd(in.read);
     closeFd(out.write);
     closeFd(err.write);
+    // The exec closes the child's end of `started`: from then on the child's
+    // memory is the program's own, no longer the copy the fork made of ours.
+    closeFd(started.write);
+    if (child > 0) {
+        char ignored;
+        while (::read(started.read, &ignored, 1) < 0 && errno == EINTR) {
+        }
+    }
+    closeFd(started.read);
     if (child < 0) {
         closeFd(in.write);
         closeFd(out.read);
@@ -83,16 +150,30 @@ runResult_t runSectorsmith(const std::vector<std::string>& arguments, const std:
     // Feed stdin and drain stdout and stderr together, so that no pipe fills up.
     std::string pending = stdinText.value_or("");
     if (pending.empty()) closeFd(in.write);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
+    auto begun = std::chrono::steady_clock::now();
+    auto deadline = begun + std::chrono::seconds(limits.seconds);
+    auto signalAt = begun + std::chrono::milliseconds(limits.signalAfterMs);
+    bool signalPending = limits.signal != 0;
     while (out.read >= 0 || err.read >= 0) {
         pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto now = std::chrono::steady_clock::now();
+        if (signalPending && now >= signalAt) {
+            ::kill(child, limits.signal);
+            signalPending = false;
+        }
+        auto until = signalPending ? std::min(deadline, signalAt) : deadline;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+        if (signalPending && left.count() <= 0) left = std::chrono::milliseconds(1);
         if (left.count() <= 0) {
             result.timedOut = true;
             ::kill(child, SIGKILL);
             break;
         }
-        if (::poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+        result.peakMegabytes = std::max(result.peakMegabytes, peakMegabytesOf(child));
+        // Short waits, so that the memory figure follows the program closely.
+        int ready = ::poll(fds, 3, static_cast<int>(std::min<long>(left.count(), 10)));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
         int* readers[2] = {&out.read, &err.read};
         std::string* sinks[2] = {&result.out, &result.err};
         for (int i = 0; i < 2; ++i) {

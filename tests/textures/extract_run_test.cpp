@@ -231,14 +231,14 @@ TEST(ExtractRun, Wad3PackageNamedAfterTheTextureFolder) {
 TEST(ExtractRun, UnwritableTextureFileEndsTheRunWithStatusOne) {
     TempDir dir;
     copySample();
-    writeText("blocker", "a file where the texture folder should be");
-    runResult_t run = runOnSample({"-TexExtractTGA", "PALETTE.DAT", "-TexFolder", "blocker"});
+    std::vector<artTile_t> tiles = readSampleArt();
+    ASSERT_FALSE(tiles.empty());
+    makeFolder("tex");
+    std::string blocked = "tex/" + std::to_string(tiles[0].number) + ".tga";
+    makeFolder(blocked);  // a folder where one texture file should be
+    runResult_t run = runOnSample({"-TexExtractTGA", "PALETTE.DAT", "-TexFolder", "tex"});
     EXPECT_EQ(run.status, 1);
-    for (const artTile_t& tile : readSampleArt())
-        EXPECT_NE(run.out.find("writeTga:: cannot write blocker/" + std::to_string(tile.number) +
-                               ".tga: Not a directory\n"),
-                  std::string::npos)
-            << run.out;
+    EXPECT_NE(run.out.find("writeTga:: cannot write " + blocked + ": Is a directory\n"), std::string::npos) << run.out;
     // The map is still written, and the run still reports its time.
     EXPECT_TRUE(fileExists("out.map"));
     EXPECT_NE(run.out.find("Converted in "), std::string::npos);
@@ -253,7 +253,7 @@ TEST(ExtractRun, ExistingTextureFilesAreAskedAbout) {
     writeText(first, "keep");
     writeText(second, "keep");
     // No for the first file, Yes for the second.
-    runResult_t run = runOnSample({"-TexExtractTGA", "PALETTE.DAT"}, "ny");
+    runResult_t run = runOnSample({"-TexExtractTGA", "PALETTE.DAT"}, "n\ny\n");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(readText(first), "keep");
     EXPECT_TRUE(readTga(readBytes(second)).valid);

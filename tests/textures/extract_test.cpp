@@ -67,7 +67,7 @@ extractRun_t extract(const map_t& map, texExtractMode_t mode, const std::string&
     options.mode = mode;
     options.palIn = "in.act";
     options.palOut = palOut;
-    options.mayReplace = [](const std::string&) { return true; };
+    options.mayReplace = [](const std::string&) { return replaceLeave_t::write; };
     captureLog();
     int32_t failures = texExtract(map, options);
     return {failures, takeCapturedLog()};
@@ -233,14 +233,31 @@ TEST(Extract, EveryUnwritableTileFileIsCountedAndTheRestGoOn) {
     extractOptions_t options;
     TempDir dir;
     writeArtAndPalettes();
+    makeFolder("tex");
+    makeFolder("tex/1.tga");  // folders where two of the files should be
+    makeFolder("tex/3.tga");
+    options.texFolder = "tex";
+    extractRun_t run = extract(mapUsing({{1, 2}}, {3}), texExtractTga, "", options);
+    EXPECT_EQ(run.failures, 2);
+    for (const char* file : {"tex/1.tga", "tex/3.tga"})
+        EXPECT_NE(run.log.find(std::string("writeTga:: cannot write ") + file + ": Is a directory\n"),
+                  std::string::npos)
+            << run.log;
+    EXPECT_TRUE(fileExists("tex/2.tga"));
+}
+
+// A texture folder that cannot be made is one failure, said once, and no
+// tile file is tried.
+TEST(Extract, FolderThatCannotBeMadeIsOneFailure) {
+    extractOptions_t options;
+    TempDir dir;
+    writeArtAndPalettes();
     writeText("blocker", "a file where the folder should be");
     options.texFolder = "blocker";
     extractRun_t run = extract(mapUsing({{1, 2}}, {3}), texExtractTga, "", options);
-    EXPECT_EQ(run.failures, 3);
-    for (const char* file : {"blocker/1.tga", "blocker/2.tga", "blocker/3.tga"})
-        EXPECT_NE(run.log.find(std::string("writeTga:: cannot write ") + file + ": Not a directory\n"),
-                  std::string::npos)
-            << run.log;
+    EXPECT_EQ(run.failures, 1);
+    EXPECT_NE(run.log.find("texExtract:: cannot create folder blocker: Not a directory\n"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("writeTga"), std::string::npos) << run.log;
 }
 
 TEST(Extract, NothingToExtract) {
@@ -250,16 +267,17 @@ TEST(Extract, NothingToExtract) {
         map_t map;
         const char* palOut;
         bool art;
+        int32_t failures;  // an extraction that could not begin failed
         const char* log;
     } cases[] = {
-        {"no walls", mapUsing({{1, 2}}, {}), "", true, "--- texExtract ---\ntexExtract:: no texture info in map\n"},
-        {"missing output palette", mapUsing({{1, 2}}, {3}), "absent.pal", true,
+        {"no walls", mapUsing({{1, 2}}, {}), "", true, 0, "--- texExtract ---\ntexExtract:: no texture info in map\n"},
+        {"missing output palette", mapUsing({{1, 2}}, {3}), "absent.pal", true, 1,
          "--- texExtract ---\n3 unique textures\nLoading palette: in.act\nLoading palette: absent.pal\n"
          "color_t.loadFile:: absent.pal no found\n"},
-        {"no tile found", mapUsing({{100, 200}}, {300}), "", true,
+        {"no tile found", mapUsing({{100, 200}}, {300}), "", true, 0,
          "--- texExtract ---\n3 unique textures\nLoading palette: in.act\n"
          "loadArt:: 3 wanted tile(s) not found: 100, 200, 300 (no TILES001.ART)\n0 textures extracted\n\n"},
-        {"no ART file", mapUsing({{1, 2}}, {3}), "", false,
+        {"no ART file", mapUsing({{1, 2}}, {3}), "", false, 1,
          "--- texExtract ---\n3 unique textures\nLoading palette: in.act\nloadArt:: TILES000.ART no found\n"
          "loadArt:: 3 wanted tile(s) not found: 1, 2, 3 (no TILES000.ART)\n0 textures extracted\n\n"},
     };
@@ -269,7 +287,7 @@ TEST(Extract, NothingToExtract) {
         if (!c.art) std::remove("TILES000.ART");
         options.texFolder = "tex";
         extractRun_t run = extract(c.map, texExtractTga, c.palOut, options);
-        EXPECT_EQ(run.failures, 0) << c.what;
+        EXPECT_EQ(run.failures, c.failures) << c.what;
         EXPECT_EQ(run.log, c.log) << c.what;
         EXPECT_FALSE(fileExists("tex")) << c.what;
     }

@@ -13,7 +13,7 @@
 namespace {
 
 // The guard of a run with -Replace: every file may be written.
-const replaceGuard_t anyFile = [](const std::string&) { return true; };
+const replaceGuard_t anyFile = [](const std::string&) { return replaceLeave_t::write; };
 
 uint32_t opaque(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
 
@@ -247,29 +247,31 @@ TEST(Writers, FileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(fileExists("tex"));
 }
 
-// Every writer asks the guard about its file once, before anything else; a
-// file the guard refuses is left as it was and counts as no failure.
+// Every writer asks the guard about its file once, before anything else. A
+// file the user keeps is left as it was and counts as no failure; one the
+// guard refuses is left as it was and counts as a failure.
 TEST(Writers, AskTheReplaceGuardFirst) {
     TempDir dir;
     std::vector<std::string> asked;
-    bool allow = false;
+    replaceLeave_t leave = replaceLeave_t::keep;
     replaceGuard_t guard = [&](const std::string& name) {
         asked.push_back(name);
-        return allow;
+        return leave;
     };
     tile_t tile = solidTile(2, 2, opaque(1, 1, 1), 12);
     color_t palette = greyPalette();
     std::vector<tile_t> tiles = {tile};
     for (const char* name : {"12.tga", "12.wal", "pack.wad"}) writeText(name, "old");
-    for (bool allowed : {false, true}) {
-        allow = allowed;
+    for (replaceLeave_t answer : {replaceLeave_t::keep, replaceLeave_t::refuse, replaceLeave_t::write}) {
+        leave = answer;
         asked.clear();
-        EXPECT_TRUE(writeTga("12.tga", tile, guard));
-        EXPECT_TRUE(writeMipTex("12.wal", tile, palette, guard));
-        EXPECT_TRUE(writeWad("pack.wad", tiles, palette, 2, guard));
+        bool succeeds = answer != replaceLeave_t::refuse;
+        EXPECT_EQ(writeTga("12.tga", tile, guard), succeeds);
+        EXPECT_EQ(writeMipTex("12.wal", tile, palette, guard), succeeds);
+        EXPECT_EQ(writeWad("pack.wad", tiles, palette, 2, guard), succeeds);
         EXPECT_EQ(asked, (std::vector<std::string>{"12.tga", "12.wal", "pack.wad"}));
         for (const char* name : {"12.tga", "12.wal", "pack.wad"})
-            EXPECT_EQ(readText(name) == "old", !allowed) << name;
+            EXPECT_EQ(readText(name) == "old", answer != replaceLeave_t::write) << name;
     }
     EXPECT_EQ(readBytes("12.tga").size(), 18u + 16);
 }
