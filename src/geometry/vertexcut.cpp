@@ -363,12 +363,26 @@ bool clipEars(const std::vector<int32_t>& ring, const vertexTable_t& table,
         prev[i] = (i + n - 1) % n;
         next[i] = (i + 1) % n;
     }
+    // Only a reflex vertex can lie inside a candidate ear, and clipping
+    // never makes a vertex reflex: the reflex vertices of the start, by x,
+    // are all an ear test has to look at.
+    std::vector<bool> alive(n, true);
+    std::vector<std::pair<double, size_t>> reflex;
+    for (size_t i = 0; i < n; ++i)
+        if (!(orient(P[ring[prev[i]]], P[ring[i]], P[ring[next[i]]]) > 0)) reflex.push_back({P[ring[i]].x, i});
+    std::sort(reflex.begin(), reflex.end());
     auto isEar = [&](size_t i) {
         int32_t a = ring[prev[i]], b = ring[i], c = ring[next[i]];
         if (!(orient(P[a], P[b], P[c]) > 0)) return false;
-        for (size_t j = next[next[i]]; j != prev[i]; j = next[j]) {
+        double minX = std::min({P[a].x, P[b].x, P[c].x}), maxX = std::max({P[a].x, P[b].x, P[c].x});
+        double minY = std::min({P[a].y, P[b].y, P[c].y}), maxY = std::max({P[a].y, P[b].y, P[c].y});
+        auto it = std::lower_bound(reflex.begin(), reflex.end(), std::make_pair(minX, size_t(0)));
+        for (; it != reflex.end() && it->first <= maxX; ++it) {
+            size_t j = it->second;
             int32_t v = ring[j];
-            if (v == a || v == b || v == c) continue;
+            if (!alive[j] || v == a || v == b || v == c) continue;
+            if (P[v].y < minY || P[v].y > maxY) continue;
+            if (orient(P[ring[prev[j]]], P[v], P[ring[next[j]]]) > 0) continue;  // no longer reflex
             if (inTriangle(P[v], P[a], P[b], P[c])) return false;
         }
         return true;
@@ -395,6 +409,7 @@ bool clipEars(const std::vector<int32_t>& ring, const vertexTable_t& table,
         }
         next[prev[cur]] = next[cur];
         prev[next[cur]] = prev[cur];
+        alive[cur] = false;
         cur = prev[cur];
         --left;
         stalled = 0;
@@ -428,45 +443,43 @@ void dropStraightCorners(shape_t& shape) {
     shape.count = int32_t(p.size());
 }
 
-bool convexAt(const piece_t& piece, size_t i, const vertexTable_t& table) {
-    size_t n = piece.size();
-    return orient(table.points[piece[(i + n - 1) % n]], table.points[piece[i]],
-                  table.points[piece[(i + 1) % n]]) >= 0;
-}
-
-// Merges neighbouring pieces across shared edges while the union stays convex.
+// Merges neighbouring pieces across shared edges while the union stays
+// convex, which it does when the two corners where the pieces join are.
 std::vector<piece_t> mergePieces(std::vector<piece_t> pieces, const vertexTable_t& table) {
+    const auto& P = table.points;
     std::map<std::pair<int32_t, int32_t>, size_t> owner;  // directed edge -> piece
     for (size_t p = 0; p < pieces.size(); ++p)
         for (size_t i = 0; i < pieces[p].size(); ++i)
             owner[{pieces[p][i], pieces[p][(i + 1) % pieces[p].size()]}] = p;
     std::vector<bool> alive(pieces.size(), true);
     for (size_t p = 0; p < pieces.size(); ++p) {
-        bool merged = true;
-        while (merged && alive[p]) {
+        if (!alive[p]) continue;
+        piece_t& mine = pieces[p];
+        for (bool merged = true; merged;) {
             merged = false;
-            piece_t& mine = pieces[p];
-            for (size_t i = 0; i < mine.size() && !merged; ++i) {
-                int32_t u = mine[i], v = mine[(i + 1) % mine.size()];
+            for (size_t i = 0; i < mine.size(); ++i) {
+                size_t n = mine.size();
+                int32_t u = mine[i], v = mine[(i + 1) % n];
                 auto it = owner.find({v, u});
                 if (it == owner.end() || it->second == p || !alive[it->second]) continue;
                 size_t q = it->second;
                 const piece_t& other = pieces[q];
-                size_t j = 0;
-                while (!(other[j] == v && other[(j + 1) % other.size()] == u)) ++j;
-                // Mine from v round to u, then the other from u round to v.
-                piece_t joined;
-                for (size_t k = 0; k < mine.size(); ++k) joined.push_back(mine[(i + 1 + k) % mine.size()]);
-                for (size_t k = 2; k < other.size(); ++k) joined.push_back(other[(j + k) % other.size()]);
-                // The union is convex when the two joints are.
-                size_t ju = mine.size() - 1, jv = 0;
-                if (!convexAt(joined, ju, table) || !convexAt(joined, jv, table)) continue;
-                for (size_t k = 0; k < other.size(); ++k)
-                    owner.erase({other[k], other[(k + 1) % other.size()]});
+                size_t m = other.size(), j = 0;
+                while (j < m && !(other[j] == v && other[(j + 1) % m] == u)) ++j;
+                if (j == m) continue;
+                int32_t beforeU = mine[(i + n - 1) % n], afterV = mine[(i + 2) % n];
+                int32_t afterU = other[(j + 2) % m], beforeV = other[(j + m - 1) % m];
+                if (orient(P[beforeU], P[u], P[afterU]) < 0 || orient(P[beforeV], P[v], P[afterV]) < 0) continue;
+                // Mine up to u, the other's vertices from after u to before v, then mine on from v.
+                piece_t joined(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(i + 1));
+                for (size_t k = 2; k < m; ++k) joined.push_back(other[(j + k) % m]);
+                joined.insert(joined.end(), mine.begin() + static_cast<std::ptrdiff_t>(i + 1), mine.end());
+                for (size_t k = 0; k < m; ++k) owner.erase({other[k], other[(k + 1) % m]});
                 owner.erase({u, v});
                 alive[q] = false;
                 mine = std::move(joined);
-                for (size_t k = 0; k < mine.size(); ++k) owner[{mine[k], mine[(k + 1) % mine.size()]}] = p;
+                size_t added = m - 2;
+                for (size_t k = i; k <= i + added; ++k) owner[{mine[k], mine[(k + 1) % mine.size()]}] = p;
                 merged = true;
             }
         }
