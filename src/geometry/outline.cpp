@@ -155,10 +155,18 @@ bool liesOnEdge(xy_t p, xy_t a, xy_t b) {
 
 // Finds where the inner loop's point p joins the outer loop: the first edge
 // it lies on, else the nearest crossing of a ray toward growing x (the last
-// edge wins among equal distances). False when neither exists.
-bool findBridge(const shape_t& outer, xy_t p, double reach, int32_t& edge, xy_t& bridge) {
-    for (int32_t k = 0; k < outer.count; ++k) {
-        if (liesOnEdge(p, toXY(outer.points[k]), toXY(outer.points[(k + 1) % outer.count]))) {
+// edge wins among equal distances). False when neither exists. Both tests
+// look only at the edges that reach the height of p; the others can neither
+// hold p nor meet the ray.
+bool findBridge(const shape_t& outer, xy_t p, double reach, int32_t& edge, xy_t& bridge,
+                std::vector<int32_t>& nearby) {
+    auto from = [&](int32_t k) { return toXY(outer.points[k]); };
+    auto to = [&](int32_t k) { return toXY(outer.points[k + 1 == outer.count ? 0 : k + 1]); };
+    nearby.clear();
+    for (int32_t k = 0; k < outer.count; ++k)
+        if (mayMeetRayAlongX(p, from(k), to(k))) nearby.push_back(k);
+    for (int32_t k : nearby) {
+        if (liesOnEdge(p, from(k), to(k))) {
             edge = k;
             bridge = p;
             return true;
@@ -167,10 +175,9 @@ bool findBridge(const shape_t& outer, xy_t p, double reach, int32_t& edge, xy_t&
     bool found = false;
     double best = reach;
     line_t ray = makeLine(p, {p.x + reach, p.y});
-    for (int32_t k = 0; k < outer.count; ++k) {
-        line_t side = makeLine(toXY(outer.points[k]), toXY(outer.points[(k + 1) % outer.count]));
+    for (int32_t k : nearby) {
         xy_t q;
-        if (!intersectSegments(ray, side, &q)) continue;
+        if (!intersectSegmentTo(ray, from(k), to(k), &q)) continue;
         double d = distance(p, q);
         if (d <= best) {
             best = d;
@@ -185,12 +192,12 @@ bool findBridge(const shape_t& outer, xy_t p, double reach, int32_t& edge, xy_t&
 // After outer point k: the cut into the hole, the inner loop from r round to
 // r again, and the cut back carrying the rest of the split edge's tile.
 void splice(shape_t& outer, int32_t k, xy_t bridge, const shape_t& inner, int32_t r) {
-    std::vector<point_t> points(outer.points.begin(), outer.points.begin() + k + 1);
-    points.push_back({bridge.x, bridge.y, -1});
-    for (int32_t i = 0; i <= inner.count; ++i) points.push_back(inner.points[(r + i) % inner.count]);
-    points.push_back({bridge.x, bridge.y, outer.points[k].edgeTile});
-    points.insert(points.end(), outer.points.begin() + k + 1, outer.points.end());
-    outer.points = std::move(points);
+    std::vector<point_t> cut;
+    cut.reserve(size_t(inner.count) + 3);
+    cut.push_back({bridge.x, bridge.y, -1});
+    for (int32_t i = 0; i <= inner.count; ++i) cut.push_back(inner.points[(r + i) % inner.count]);
+    cut.push_back({bridge.x, bridge.y, outer.points[k].edgeTile});
+    outer.points.insert(outer.points.begin() + k + 1, cut.begin(), cut.end());
     outer.count = int32_t(outer.points.size());
 }
 
@@ -198,12 +205,13 @@ void splice(shape_t& outer, int32_t k, xy_t bridge, const shape_t& inner, int32_
 // counted) when one cannot be bridged.
 bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
     shape_t& outer = loops[0].shape;
+    std::vector<int32_t> nearby;
     for (size_t j = 1; j < loops.size(); ++j) {
         logMessage("Merging loop[" + std::to_string(j) + "] to outer loop", 3);
         const loop_t& inner = loops[j];
         int32_t edge = 0;
         xy_t bridge;
-        if (!findBridge(outer, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge)) {
+        if (!findBridge(outer, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge, nearby)) {
             logError("Sector2Area:: failed to merge innerLoop[" + std::to_string(j) + "] to " + sectorText(sector));
             return false;
         }

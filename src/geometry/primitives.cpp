@@ -148,6 +148,15 @@ bool intersectSegmentTo(const line_t& a, xy_t p, xy_t q, xy_t* crossing) {
     return crossSegment(a, p, q, q.x - p.x, q.y - p.y, crossing);
 }
 
+bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b) {
+    // The crossing's parameter on the edge is (p.y - a.y) / (b.y - a.y), both
+    // differences times the ray's length. Beyond this margin the two
+    // differences round apart far enough that the quotient stays outside
+    // [0, 1]; NaN compares false and is never ruled out.
+    double margin = 0x1p-40 * (std::fabs(p.y) + std::fabs(a.y) + std::fabs(b.y) + 1);
+    return !(p.y > std::max(a.y, b.y) + margin || p.y < std::min(a.y, b.y) - margin);
+}
+
 int cornerSide(xy_t a, xy_t b, xy_t c) {
     corner_t k = cornerOf(a, b, c);
     if (!plainly(k, clearSideSine2)) return 0;

@@ -52,6 +52,10 @@ double angleAt(xy_t a, xy_t b, xy_t c, int wrap);
 // intersectSegments(a, makeLine(p, q), crossing) without the derived values
 // of the second line that the crossing does not use.
 bool intersectSegmentTo(const line_t& a, xy_t p, xy_t q, xy_t* crossing);
+// False only where intersectSegmentTo(ray, a, b) is false for certain, for a
+// ray toward growing x from p (made by makeLine(p, {p.x + length, p.y})):
+// the edge lies wholly above or below the ray by more than rounding bridges.
+bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b);
 
 // Which side of 180 degrees angleAt(a, b, c, 360) lies on, told from the
 // cross product of the two edges where that is plain: +1 below 180, -1

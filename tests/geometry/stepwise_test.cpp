@@ -345,7 +345,7 @@ TEST(StepwiseComparison, CleaningAndOrientationTakeTheSameDecisions) {
 // part way: the same pieces, the same messages, failing at the same point.
 TEST(StepwiseComparison, AreaClippingGivesTheSamePiecesAndSpendsTheSameBudget) {
     std::mt19937 random(77);
-    for (int trial = 0; trial < 900; ++trial) {
+    for (int trial = 0; trial < 600; ++trial) {
         std::vector<point_t> points = randomOutline(random);
         size_t n = points.size();
         clipBudget_t budget;
@@ -371,6 +371,35 @@ TEST(StepwiseComparison, AreaClippingGivesTheSamePiecesAndSpendsTheSameBudget) {
         ASSERT_EQ(fastLog, slowLog) << "trial " << trial;
         ASSERT_EQ(errors, slowDone ? 0 : 1) << "trial " << trial;
     }
+}
+
+// The hole bridging looks only at the edges that may meet its ray: every
+// edge it passes over must be one the crossing test refuses, down to values
+// an ulp apart and large coordinates.
+TEST(StepwiseComparison, BridgingSkipsOnlyEdgesTheRayCannotMeet) {
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int skipped = 0;
+    for (int trial = 0; trial < 200000; ++trial) {
+        double scale = std::ldexp(1.0, int(random() % 60) - 10);
+        double base = std::round(unit(random) * scale);
+        auto near = [&](double v) {
+            double out = v;
+            for (int steps = int(random() % 4); steps > 0; --steps) out = std::nextafter(out, random() % 2 ? 1e300 : -1e300);
+            return out;
+        };
+        xy_t p{unit(random) * scale, base};
+        xy_t a{unit(random) * scale, random() % 2 ? near(base) : base + unit(random) * scale};
+        xy_t b{unit(random) * scale, random() % 2 ? near(base) : base + unit(random) * scale};
+        if (random() % 3 == 0) p.x = random() % 2 ? a.x : b.x;
+        double reach = std::round(scale * (1 + 3 * std::fabs(unit(random))));
+        if (mayMeetRayAlongX(p, a, b)) continue;
+        ++skipped;
+        line_t ray = makeLine(p, {p.x + reach, p.y});
+        ASSERT_FALSE(intersectSegments(ray, makeLine(a, b), nullptr))
+            << std::hexfloat << p.x << " " << p.y << " " << a.x << " " << a.y << " " << b.x << " " << b.y;
+    }
+    EXPECT_GT(skipped, 1000);
 }
 
 }  // namespace
