@@ -10,12 +10,12 @@
 
 #include "base/log.h"
 #include "geometry/outline.h"
-#include "geometry/sectormaps.h"
 #include "geometry/shapeops.h"
-#include "geometry/shapepoints.h"
 #include "support/logcapture.h"
 #include "support/logcapture.h"
 #include "support/roomshapes.h"
+#include "support/sectormaps.h"
+#include "support/shapepoints.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "base/log.h"
 #include "geometry/clip.h"
-#include "geometry/sectormaps.h"
-#include "geometry/shapepoints.h"
 #include "support/logcapture.h"
 #include "support/logcapture.h"
+#include "support/sectormaps.h"
+#include "support/shapepoints.h"
 
 namespace {
 

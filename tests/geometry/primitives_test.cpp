@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/area.h"
-#include "geometry/sectormaps.h"
-#include "geometry/shapepoints.h"
+#include "support/sectormaps.h"
+#include "support/shapepoints.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "geometry/shapepoints.h"
 #include "support/logcapture.h"
+#include "support/shapepoints.h"
 
 namespace {
 
