@@ -1,6 +1,7 @@
 #include "textures/mipmap.h"
 
 #include <string>
+#include <vector>
 
 #include "base/log.h"
 
@@ -29,24 +30,61 @@ void resizeCanvas(tile_t& tile) {
     tile.height = height;
 }
 
+// The colour sums of the blocks of one level, block by block, row by row.
+struct blockSums_t {
+    int32_t columns = 0, rows = 0;
+    std::vector<uint32_t> red, green, blue;
+};
+
+// Level 0: every pixel is its own block.
+blockSums_t pixelSums(const tile_t& tile) {
+    blockSums_t sums;
+    sums.columns = tile.width;
+    sums.rows = tile.height;
+    size_t n = tile.pixels.size();
+    sums.red.resize(n);
+    sums.green.resize(n);
+    sums.blue.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t c = tile.pixels[i];
+        sums.red[i] = (c >> 16) & 0xFF;
+        sums.green[i] = (c >> 8) & 0xFF;
+        sums.blue[i] = c & 0xFF;
+    }
+    return sums;
+}
+
+// The next level's blocks, twice as wide and high: each the sum of four
+// blocks of this level, so no pixel is read again. Integer sums, so the
+// averages are exactly those of the pixels themselves.
+blockSums_t mergedSums(const blockSums_t& finer) {
+    blockSums_t sums;
+    sums.columns = finer.columns / 2;
+    sums.rows = finer.rows / 2;
+    size_t n = size_t(sums.columns) * size_t(sums.rows);
+    sums.red.resize(n);
+    sums.green.resize(n);
+    sums.blue.resize(n);
+    size_t width = size_t(finer.columns);
+    for (int32_t row = 0; row < sums.rows; ++row)
+        for (int32_t column = 0; column < sums.columns; ++column) {
+            size_t out = size_t(row) * size_t(sums.columns) + size_t(column);
+            size_t top = size_t(2 * row) * width + size_t(2 * column), bottom = top + width;
+            auto add = [&](const std::vector<uint32_t>& from) {
+                return from[top] + from[top + 1] + from[bottom] + from[bottom + 1];
+            };
+            sums.red[out] = add(finer.red);
+            sums.green[out] = add(finer.green);
+            sums.blue[out] = add(finer.blue);
+        }
+    return sums;
+}
+
 // One level: each output pixel is the nearest index to the truncated average
 // of the side x side block whose top-left corner it covers.
-uint8_t* writeLevel(const tile_t& tile, color_t& palette, int32_t side, uint8_t* out) {
-    uint32_t area = static_cast<uint32_t>(side * side);
-    size_t width = static_cast<size_t>(tile.width);
-    for (int32_t row = 0; row < tile.height / side; ++row)
-        for (int32_t column = 0; column < tile.width / side; ++column) {
-            uint32_t red = 0, green = 0, blue = 0;
-            for (int32_t y = row * side; y < (row + 1) * side; ++y) {
-                const uint32_t* source = &tile.pixels[y * width + static_cast<size_t>(column) * side];
-                for (int32_t x = 0; x < side; ++x) {
-                    red += (source[x] >> 16) & 0xFF;
-                    green += (source[x] >> 8) & 0xFF;
-                    blue += source[x] & 0xFF;
-                }
-            }
-            *out++ = nearestIndex(palette, red / area, green / area, blue / area);
-        }
+uint8_t* writeLevel(const blockSums_t& sums, uint32_t area, color_t& palette, uint8_t* out) {
+    for (size_t i = 0; i < sums.red.size(); ++i)
+        *out++ = nearestIndex(palette, sums.red[i] / area, sums.green[i] / area, sums.blue[i] / area);
     return out;
 }
 
@@ -69,6 +107,11 @@ int32_t genMipMap(tile_t& tile, color_t& palette, mipMap_t& mip) {
     mip.mipOffsets[3] = n + n / 4 + n / 16;
     mip.data.assign(static_cast<size_t>(mip.size), 0);
     uint8_t* out = mip.data.data();
-    for (int32_t level = 0; level < mipLevels; ++level) out = writeLevel(tile, palette, 1 << level, out);
+    blockSums_t sums = pixelSums(tile);
+    for (int32_t level = 0; level < mipLevels; ++level) {
+        if (level > 0) sums = mergedSums(sums);
+        uint32_t side = 1u << level;
+        out = writeLevel(sums, side * side, palette, out);
+    }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/logcapture.h"
 
 namespace {
@@ -116,6 +118,33 @@ TEST(MipMap, AveragesTruncate) {
         mipMap_t mip;
         genMipMap(tile, palette, mip);
         EXPECT_EQ(mip.data[256], 1) << std::hex << c.first;
+    }
+}
+
+// Every level of a noisy tile against the block averages taken straight
+// from its pixels.
+TEST(MipMap, LevelsAreTheTruncatedBlockAveragesOfThePixels) {
+    std::mt19937 random(3);
+    std::vector<uint32_t> colors;
+    for (int i = 0; i < 255; ++i) colors.push_back(opaque(random() % 256, random() % 256, random() % 256));
+    color_t palette = paletteOf(colors);
+    tile_t tile = solidTile(48, 32, 0);
+    for (uint32_t& pixel : tile.pixels) pixel = random() % 4 ? opaque(random() % 256, random() % 256, random() % 256) : 0x00FF00FFu;
+    mipMap_t mip;
+    genMipMap(tile, palette, mip);
+    for (int level = 0; level < 4; ++level) {
+        int side = 1 << level;
+        const uint8_t* out = mip.data.data() + mip.mipOffsets[level];
+        for (int row = 0; row < 32 / side; ++row)
+            for (int column = 0; column < 48 / side; ++column) {
+                uint32_t sum[3] = {0, 0, 0};
+                for (int y = row * side; y < (row + 1) * side; ++y)
+                    for (int x = column * side; x < (column + 1) * side; ++x)
+                        for (int c = 0; c < 3; ++c) sum[c] += (tile.pixels[y * 48 + x] >> (16 - 8 * c)) & 0xFF;
+                uint32_t area = uint32_t(side * side);
+                ASSERT_EQ(*out++, nearestIndex(palette, sum[0] / area, sum[1] / area, sum[2] / area))
+                    << "level " << level << " row " << row << " column " << column;
+            }
     }
 }
 
