@@ -10,6 +10,64 @@
 #include "base/log.h"
 #include "mapin/resource.h"
 
+namespace {
+
+// The flags of libFuzzer whose value is a path (or, for seed_inputs, a list
+// of paths separated by commas).
+const char* const pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-merge_control_file=",
+                                 "-features_dir=", "-seed_inputs=", "-data_flow_trace="};
+
+std::string absoluteFrom(const std::string& folder, const std::string& path) {
+    if (path.empty() || path[0] == '/' || path[0] == '@') return path;
+    return folder + "/" + path;
+}
+
+// One argument with its paths made absolute: the corpus folders, the files
+// to run, and the path values of the flags.
+std::string resolvedArgument(const std::string& folder, const std::string& word) {
+    if (word.empty() || word[0] != '-') return absoluteFrom(folder, word);
+    for (const char* flag : pathFlags) {
+        std::string prefix = flag;
+        if (word.rfind(prefix, 0) != 0) continue;
+        std::string value = word.substr(prefix.size()), resolved;
+        size_t start = 0;
+        while (start <= value.size()) {
+            size_t comma = prefix == "-seed_inputs=" ? value.find(',', start) : std::string::npos;
+            if (comma == std::string::npos) comma = value.size();
+            if (!resolved.empty()) resolved += ',';
+            resolved += absoluteFrom(folder, value.substr(start, comma - start));
+            start = comma + 1;
+        }
+        return prefix + resolved;
+    }
+    return word;
+}
+
+}  // namespace
+
+// Runs before libFuzzer reads its arguments: every path in them is made
+// absolute while the current folder is still the user's, crashes are written
+// there unless told otherwise, and only then the scratch folder is entered.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<std::string> words;
+    static std::vector<char*> pointers;
+    std::string here = std::filesystem::current_path().string();
+    bool prefixGiven = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string word = (*argv)[i];
+        if (i > 0) word = resolvedArgument(here, word);
+        prefixGiven = prefixGiven || word.rfind("-artifact_prefix=", 0) == 0;
+        words.push_back(word);
+    }
+    if (!prefixGiven) words.push_back("-artifact_prefix=" + here + "/");
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(words.size());
+    *argv = pointers.data();
+    enterFuzzFolder();
+    return 0;
+}
+
 void enterFuzzFolder() {
     static bool entered = false;
     if (entered) return;

@@ -1,5 +1,6 @@
 // Shared set-up of the fuzz targets: a private scratch folder as the current
-// folder (inputs are files read by name), and silence on the console.
+// folder (inputs are files read by name), entered once libFuzzer's own paths
+// have been made absolute, and silence on the console.
 #pragma once
 
 #include <cstddef>

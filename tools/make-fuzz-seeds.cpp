@@ -10,7 +10,9 @@
 
 #include "support/artbuilder.h"
 #include "support/containers.h"
+#include "support/largemaps.h"
 #include "support/mapbuilder.h"
+#include "support/roomshapes.h"
 
 namespace {
 
@@ -54,10 +56,45 @@ std::vector<uint8_t> withFlags(uint8_t flags, const std::vector<uint8_t>& input)
     return prefixed;
 }
 
+// The run target reads 13 bytes of options before the framed map: flag
+// bytes, a range, two scale bytes and a wall thickness (see run_fuzz.cpp).
+std::vector<uint8_t> withOptions(uint8_t flags, uint8_t more, const std::vector<uint8_t>& input) {
+    const uint8_t options[13] = {flags, more, 0, 0, 0, 0, 0x00, 0x04, 0x00, 0x04, 7, 7, 96};
+    std::vector<uint8_t> prefixed(sizeof options + input.size());
+    std::copy(options, options + sizeof options, prefixed.begin());
+    std::copy(input.begin(), input.end(), prefixed.begin() + sizeof options);
+    return prefixed;
+}
+
 void writeMapSeed(const fs::path& root, const std::string& name, const std::vector<uint8_t>& input) {
     writeSeed(root / "loadmap", name, input);
     writeSeed(root / "convert", name, withFlags(0, input));
     writeSeed(root / "convert", name + "-quake1-integer", withFlags(8 | 16, input));
+    // Every texture mode once, with ranges, skips, scales and -Playable
+    // spread over them.
+    const uint8_t runOptions[][2] = {{0, 1}, {8 | 128, 2}, {16 | 32, 3 | 8}, {64 | 8, 4 | 16}, {1 | 4 | 128, 5 | 8 | 32}};
+    for (const auto& options : runOptions)
+        writeSeed(root / "run", name + "-options-" + std::to_string(options[0]) + "-" + std::to_string(options[1]),
+                  withOptions(options[0], options[1], input));
+}
+
+// Maps at the count limits, for the targets that convert: every record
+// table full, the costliest outlines, hundreds of holes in one sector, and a
+// town of joined rooms.
+void writeLimitSeeds(const fs::path& root) {
+    struct limitSeed_t {
+        const char* name;
+        map_t map;
+    } seeds[] = {{"limits", mapAtTheLimits(1024, 8192, 4096)},
+                 {"worst-shapes", mapOfWorstShapes()},
+                 {"pillar-hall", pillarHall(1000)},
+                 {"town", townMap(21, 21)}};
+    for (const limitSeed_t& seed : seeds) {
+        std::vector<uint8_t> input = framed(0, buildMapFile(seed.map, mapFormat_t::build7), 0);
+        writeSeed(root / "loadmap", seed.name, input);
+        writeSeed(root / "convert", seed.name, withFlags(0, input));
+        writeSeed(root / "run", seed.name, withOptions(0, 0, input));
+    }
 }
 
 void writeMapSeeds(const fs::path& root) {
@@ -115,6 +152,7 @@ int main(int argc, char** argv) {
     }
     fs::path root = argv[1];
     writeMapSeeds(root);
+    writeLimitSeeds(root);
     writeContainerSeeds(root);
     writeTextureSeeds(root);
     return 0;
