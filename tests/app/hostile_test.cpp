@@ -329,19 +329,26 @@ void putLargeContainer() {
 // bounded by what it holds.
 std::vector<hostileCase_t> costCases() {
     std::vector<hostileCase_t> cases;
-    cases.push_back({"1024 sectors all claiming walls 0 to 8191", [] {
-                         map_t map = mapAtTheLimits(1024, 8192, 4096);
-                         for (sector_t& sector : map.sectors) {
-                             sector.firstWall = 0;
-                             sector.wallCount = 8192;
-                         }
-                         putMap(map);
-                     }, {}, 0,
-                     {"convertMap:: sector[1] shares walls with sector[0]",
-                      "convertMap:: sector[1023] shares walls with sector[0]", "Converted in "},
-                     outcome_t::byStatus, {}, "out.map", {}, [](const runResult_t&) {
-                         EXPECT_LT(std::filesystem::file_size("out.map"), 8u << 20);
-                     }});
+    // At the limits of version 7 and of version 8.
+    struct sharedWalls_t {
+        mapFormat_t format;
+        int sectors, walls, sprites;
+    } sharing[] = {{mapFormat_t::build7, 1024, 8192, 4096}, {mapFormat_t::build8, 4096, 16384, 16384}};
+    for (const sharedWalls_t& c : sharing)
+        cases.push_back({std::to_string(c.sectors) + " sectors all claiming walls 0 to " + std::to_string(c.walls - 1), [c] {
+                             map_t map = mapAtTheLimits(c.sectors, c.walls, c.sprites);
+                             for (sector_t& sector : map.sectors) {
+                                 sector.firstWall = 0;
+                                 sector.wallCount = static_cast<int16_t>(c.walls);
+                             }
+                             putMap(map, c.format);
+                         }, {}, 0,
+                         {"convertMap:: sector[1] shares walls with sector[0]",
+                          "convertMap:: sector[" + std::to_string(c.sectors - 1) + "] shares walls with sector[0]",
+                          "Converted in "},
+                         outcome_t::byStatus, {}, "out.map", {}, [](const runResult_t&) {
+                             EXPECT_LT(std::filesystem::file_size("out.map"), 8u << 20);
+                         }});
     cases.push_back({"the worst shapes at every count limit", [] { putMap(mapOfWorstShapes()); }, {}, 0,
                      {"numSectors: 1024", "  numWalls: 8192", "Converted in "}});
     cases.push_back({"100 tiles from a GRP of 1000 ART files", putLargeContainer,
