@@ -118,7 +118,7 @@ std::vector<int32_t> convertMap(const map_t& map, std::vector<int32_t> selection
         if (!(options.*pass.skip)) slabPass(map, selection, list, pass, options);
     size_t slabs = list.items.size();
     // Playable maps get true mitres: the compilers need prisms that meet.
-    if (!options.skipWalls) wallPass(map, selection, {options.wallThickness, options.playable}, list);
+    if (!options.skipWalls) wallPass(map, selection, {options.wallThickness, options.playable, options.playable}, list);
     if (options.playable)
         list.start = placeStart(map, selection, [&](int32_t sector) { return slabPieces(list, slabs, sector); });
     logMessage(std::to_string(warningCount()) + " warning(s), " + std::to_string(errorCount()) +

@@ -291,6 +291,10 @@ int32_t extremeHeight(const map_t& map, int32_t sector, const sectorWalls_t& wal
 
 }  // namespace
 
+int32_t neighbourhoodHeight(const map_t& map, int32_t sector, bool floor) {
+    return extremeHeight(map, sector, sectorWalls_t(map, sector), floor);
+}
+
 void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& planeB, int32_t mode) {
     if (!sectorWallsInMap(map, sector)) return;
     const sector_t& s = map.sectors[sector];

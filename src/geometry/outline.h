@@ -34,3 +34,8 @@ int16_t edgeTileOf(const map_t& map, const wall_t& wall, int32_t mode);
 // back face the caulk; bit 3 halves the surface's scale, bit 6 aligns it to
 // the first wall (and, on floors only, flips its y scale).
 void setFaces(const map_t& map, int32_t sector, area_t& area, int32_t mode);
+
+// The lowest floor point (floor) or the highest ceiling point (ceiling) of
+// the sector and the sectors behind its walls. The sector's walls must lie in
+// the map (sectorWallsInMap).
+int32_t neighbourhoodHeight(const map_t& map, int32_t sector, bool floor);

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/numtext.h"
 #include "geometry/mitre.h"
+#include "geometry/outline.h"
 
 namespace {
 
@@ -148,6 +149,10 @@ int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallL
     int32_t zTop = 0, zBottom = 0;
     sectorZRange(map, sector, &zTop, nullptr, nullptr, &zBottom);
     if (zTop >= zBottom) return 0;
+    if (style.neighbourHeights && sectorWallsInMap(map, sector)) {
+        zTop = neighbourhoodHeight(map, sector, false);
+        zBottom = neighbourhoodHeight(map, sector, true);
+    }
     const sector_t& s = map.sectors[sector];
     // Walls of the sector that lie outside the wall table cannot be read.
     int32_t first = std::max<int32_t>(s.firstWall, 0);

@@ -26,6 +26,11 @@ wallLinks_t buildWallLinks(const map_t& map);
 struct wallStyle_t {
     double thickness = 32.0;
     bool trueMitres = false;
+    // Prisms from the highest ceiling point to the lowest floor point of the
+    // sector and the sectors behind its walls: where a neighbour's floor or
+    // ceiling steps past this sector's, solid then stands behind the wall
+    // too, and the open side never meets the void along a mere edge.
+    bool neighbourHeights = false;
 };
 
 // Fills the zeroed `area` with the wall brushes of sector `sector`. 1 when at

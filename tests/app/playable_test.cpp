@@ -90,7 +90,16 @@ TEST(Playable, FloorsKeepTheirAreaAndWallPrismsShareTheirCorners) {
         EXPECT_FALSE(walls.empty());
         EXPECT_EQ(unsharedBackCorners(walls), "");
     }
-    // The default prisms, whose corners follow rounded bisectors, do not.
+    // On stairs a step's prisms reach down to the floor of the step below,
+    // so that the riser's edge is backed by solid on the outside too.
+    map_t stairs = playableMaps()[1].map;
+    areaList_t stepped = convertAll(stairs, true);
+    for (size_t r = 2 * size_t(stairs.numSectors); r < stepped.items.size(); ++r) {
+        const area_t& walls = stepped.items[r];
+        int32_t below = std::max(0, walls.sector - 1);
+        EXPECT_EQ(walls.planeB.pointA.z, stairs.sectors[below].floorZ) << walls.sector;
+    }
+    // The default prisms, whose corners follow rounded bisectors, do not share them.
     map_t odd = playableMaps()[0].map;
     areaList_t list = convertAll(odd, false);
     std::vector<area_t> walls(list.items.begin() + 2 * odd.numSectors, list.items.end());
