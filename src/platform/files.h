@@ -101,6 +101,33 @@ void seekReplace(replaceFile_t& out, long offset);
 // any failure the temporary file is removed and `reason` is set.
 bool commitReplace(replaceFile_t& out);
 
+// Replacements made durable together. queueReplace writes a whole file into
+// its temporary file and keeps it there, not yet synced or in place;
+// finishReplaceBatch makes every queued file durable with one sync of each
+// file system they lie on, then renames each over its destination, in the
+// order queued. Until its rename a destination is as it was; a run that ends
+// before the renames leaves no temporary file behind (unnamed ones vanish
+// with the process, named ones go with the signal clean-up).
+struct replaceBatch_t {
+    std::vector<replaceFile_t> files;
+};
+
+struct replaceFailure_t {
+    std::string destination;
+    std::string reason;
+};
+
+// False, with `reason` set, when the temporary file could not be made or
+// written; nothing of it remains then.
+bool queueReplace(replaceBatch_t& batch, const std::string& destination, const void* bytes, size_t count,
+                  std::string& reason);
+// True when the batch holds as many files as it may keep open or name at
+// once: finish it before queueing another.
+bool replaceBatchFull(const replaceBatch_t& batch);
+// Syncs and renames every queued file and empties the batch; the files that
+// could not be made durable or renamed, with their reasons.
+std::vector<replaceFailure_t> finishReplaceBatch(replaceBatch_t& batch);
+
 // Writes a whole file through the replace helper. False, with `reason`, on
 // failure.
 bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count,

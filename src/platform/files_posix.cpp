@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -410,10 +411,11 @@ void seekReplace(replaceFile_t& out, long offset) {
     if (std::fseek(out.file, offset, SEEK_SET) != 0) failWith(out, errno);
 }
 
-bool commitReplace(replaceFile_t& out) {
-    if (!out.file) return false;
-    if (!out.failed && std::fflush(out.file) != 0) failWith(out, errno);
-    if (!out.failed && ::fsync(::fileno(out.file)) != 0) failWith(out, errno);
+namespace {
+
+// Everything of commitReplace after the bytes are durable: the temporary
+// file named, closed and renamed over its target.
+bool placeReplace(replaceFile_t& out) {
     if (!out.failed && out.unnamed && !nameUnnamed(out)) out.failed = true;
     if (std::fclose(out.file) != 0) failWith(out, errno);
     out.file = nullptr;
@@ -428,14 +430,108 @@ bool commitReplace(replaceFile_t& out) {
     return !out.failed;
 }
 
-bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count,
-                        std::string& reason) {
-    replaceFile_t out;
+// Unnamed temporary files stay open until the batch ends, up to half of
+// the files the process may open (at most 1024); named ones hold a slot of
+// the signal clean-up each, of which there are few.
+constexpr size_t batchOpenFilesCap = 1024;
+constexpr size_t batchNamedFiles = 4;
+
+size_t batchOpenFiles() {
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return batchOpenFilesCap;
+    return std::max<size_t>(1, std::min<size_t>(batchOpenFilesCap, static_cast<size_t>(limit.rlim_cur / 2)));
+}
+
+// One sync of each file system the batch's files lie on: syncfs where the
+// system has it, else a sync of every file.
+void syncBatch(replaceBatch_t& batch) {
+#ifdef __linux__
+    std::vector<dev_t> synced;
+    for (replaceFile_t& out : batch.files) {
+        if (out.failed) continue;
+        struct stat info;
+        int fd = ::fileno(out.file);
+        if (::fstat(fd, &info) != 0) {
+            failWith(out, errno);
+            continue;
+        }
+        if (std::find(synced.begin(), synced.end(), info.st_dev) != synced.end()) continue;
+        if (::syncfs(fd) != 0) {
+            // Whatever the sync could not vouch for is not put in place.
+            int error = errno;
+            for (replaceFile_t& other : batch.files) {
+                struct stat otherInfo;
+                if (!other.failed && ::fstat(::fileno(other.file), &otherInfo) == 0 && otherInfo.st_dev == info.st_dev)
+                    failWith(other, error);
+            }
+        }
+        synced.push_back(info.st_dev);
+    }
+#else
+    for (replaceFile_t& out : batch.files)
+        if (!out.failed && ::fsync(::fileno(out.file)) != 0) failWith(out, errno);
+#endif
+}
+
+}  // namespace
+
+bool commitReplace(replaceFile_t& out) {
+    if (!out.file) return false;
+    if (!out.failed && std::fflush(out.file) != 0) failWith(out, errno);
+    if (!out.failed && ::fsync(::fileno(out.file)) != 0) failWith(out, errno);
+    return placeReplace(out);
+}
+
+namespace {
+
+// Opens the temporary file of `destination` and writes the bytes into it.
+bool openWithBytes(replaceFile_t& out, const std::string& destination, const void* bytes, size_t count,
+                   std::string& reason) {
     if (!openReplace(out, destination)) {
         reason = out.reason;
         return false;
     }
     writeReplace(out, bytes, count);
+    return true;
+}
+
+}  // namespace
+
+bool queueReplace(replaceBatch_t& batch, const std::string& destination, const void* bytes, size_t count,
+                  std::string& reason) {
+    replaceFile_t out;
+    if (!openWithBytes(out, destination, bytes, count, reason)) return false;
+    if (!out.failed && std::fflush(out.file) != 0) failWith(out, errno);
+    if (out.failed) {
+        reason = out.reason;
+        std::fclose(out.file);
+        removeTemporary(out);
+        return false;
+    }
+    batch.files.push_back(std::move(out));
+    return true;
+}
+
+bool replaceBatchFull(const replaceBatch_t& batch) {
+    if (batch.files.size() >= batchOpenFiles()) return true;
+    size_t named = 0;
+    for (const replaceFile_t& out : batch.files) named += out.unnamed ? 0 : 1;
+    return named >= batchNamedFiles;
+}
+
+std::vector<replaceFailure_t> finishReplaceBatch(replaceBatch_t& batch) {
+    syncBatch(batch);
+    std::vector<replaceFailure_t> failures;
+    for (replaceFile_t& out : batch.files)
+        if (!placeReplace(out)) failures.push_back({out.destination, out.reason});
+    batch.files.clear();
+    return failures;
+}
+
+bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count,
+                        std::string& reason) {
+    replaceFile_t out;
+    if (!openWithBytes(out, destination, bytes, count, reason)) return false;
     bool ok = commitReplace(out);
     reason = out.reason;
     return ok;

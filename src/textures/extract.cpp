@@ -63,14 +63,19 @@ int32_t writeTiles(const extractMode_t& mode, const extractOptions_t& options, s
         logMessage("texExtract:: cannot create folder " + folder + ": " + reason, 0);
         return 1;
     }
+    // One sync for all the files instead of one each: they are put in place
+    // together once written.
+    const char* writer = mode.writer == writer_t::tga ? tgaWriterName : mipTexWriterName;
+    replaceBatch_t batch;
     int32_t failures = 0;
     for (tile_t& tile : tiles) {
+        if (replaceBatchFull(batch)) failures += finishTextureBatch(batch, writer);
         std::string name = tileFileName(folder, tile.tileNumber, mode.extension);
-        bool written = mode.writer == writer_t::tga ? writeTga(name, tile, options.mayReplace)
-                                                    : writeMipTex(name, tile, palette, options.mayReplace);
+        bool written = mode.writer == writer_t::tga ? writeTga(name, tile, options.mayReplace, &batch)
+                                                    : writeMipTex(name, tile, palette, options.mayReplace, &batch);
         if (!written) ++failures;
     }
-    return failures;
+    return failures + finishTextureBatch(batch, writer);
 }
 
 }  // namespace

@@ -56,10 +56,14 @@ bool reportFailure(const char* writer, const std::string& name, const std::strin
     return false;
 }
 
-bool writeWhole(const char* writer, const std::string& name, const std::vector<uint8_t>& bytes) {
+// Through the batch when there is one: then only a failure to write the
+// temporary file is reported here, and the batch's end reports the rest.
+bool writeWhole(const char* writer, const std::string& name, const std::vector<uint8_t>& bytes,
+                replaceBatch_t* batch) {
     std::string reason;
-    if (writeFileReplacing(name, bytes.data(), bytes.size(), reason)) return true;
-    return reportFailure(writer, name, reason);
+    bool written = batch ? queueReplace(*batch, name, bytes.data(), bytes.size(), reason)
+                         : writeFileReplacing(name, bytes.data(), bytes.size(), reason);
+    return written || reportFailure(writer, name, reason);
 }
 
 void putMipTex(std::vector<uint8_t>& out, const mipTexLayout_t& layout, const std::string& name,
@@ -106,7 +110,17 @@ void putWadDirectory(std::vector<uint8_t>& out, const std::vector<wadEntry_t>& e
 
 }  // namespace
 
-bool writeTga(const std::string& name, const tile_t& tile, const replaceGuard_t& mayReplace) {
+const char* const tgaWriterName = "writeTga";
+const char* const mipTexWriterName = "writeMipTex";
+
+int32_t finishTextureBatch(replaceBatch_t& batch, const char* writer) {
+    std::vector<replaceFailure_t> failures = finishReplaceBatch(batch);
+    for (const replaceFailure_t& failure : failures) reportFailure(writer, failure.destination, failure.reason);
+    return static_cast<int32_t>(failures.size());
+}
+
+bool writeTga(const std::string& name, const tile_t& tile, const replaceGuard_t& mayReplace,
+              replaceBatch_t* batch) {
     size_t count = static_cast<size_t>(tile.width) * tile.height;
     if (tile.pixels.empty() || tile.width <= 0 || tile.height <= 0 || tile.pixels.size() < count) return true;
     if (replaceLeave_t leave = mayReplace(name); leave != replaceLeave_t::write) return leave == replaceLeave_t::keep;
@@ -125,10 +139,11 @@ bool writeTga(const std::string& name, const tile_t& tile, const replaceGuard_t&
     putU8(out, 0);  // bottom-left origin
     for (int32_t y = tile.height - 1; y >= 0; --y)
         for (int32_t x = 0; x < tile.width; ++x) putU32(out, tile.pixels[static_cast<size_t>(y) * tile.width + x]);
-    return writeWhole("writeTga", name, out);
+    return writeWhole(tgaWriterName, name, out, batch);
 }
 
-bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette, const replaceGuard_t& mayReplace) {
+bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette, const replaceGuard_t& mayReplace,
+                 replaceBatch_t* batch) {
     if (replaceLeave_t leave = mayReplace(name); leave != replaceLeave_t::write) return leave == replaceLeave_t::keep;
     mipMap_t mip;
     genMipMap(tile, palette, mip);
@@ -136,7 +151,7 @@ bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette, const 
     std::vector<uint8_t> out;
     putMipTex(out, endsWithLowerWal(name) ? walLayout : mipLayout, name, mip);
     clear(mip);
-    return writeWhole("writeMipTex", name, out);
+    return writeWhole(mipTexWriterName, name, out, batch);
 }
 
 bool writeWad(const std::string& name, std::vector<tile_t>& tiles, color_t& palette, int32_t kind,

@@ -16,16 +16,28 @@
 #include <vector>
 
 #include "base/replaceguard.h"
+#include "platform/files.h"
 #include "textures/art.h"
 #include "textures/palette.h"
 
 // The tile at its own size, bottom row first, 4 bytes per pixel (blue, green,
 // red, alpha).
-bool writeTga(const std::string& name, const tile_t& tile, const replaceGuard_t& mayReplace);
+bool writeTga(const std::string& name, const tile_t& tile, const replaceGuard_t& mayReplace,
+              replaceBatch_t* batch = nullptr);
 
 // A WAL file when the name ends in lower-case ".wal", a MIP file otherwise,
 // with the four levels in `palette`. May resize the tile's canvas in place.
-bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette, const replaceGuard_t& mayReplace);
+bool writeMipTex(const std::string& name, tile_t& tile, color_t& palette, const replaceGuard_t& mayReplace,
+                 replaceBatch_t* batch = nullptr);
+
+// With a batch, writeTga and writeMipTex queue their files in it (see
+// queueReplace) instead of putting each in place at once. finishTextureBatch
+// puts them all in place with one sync, reports every file that could not be
+// put in place as its writer would ("writeTga:: cannot write ...") and
+// returns how many failed.
+extern const char* const tgaWriterName;
+extern const char* const mipTexWriterName;
+int32_t finishTextureBatch(replaceBatch_t& batch, const char* writer);
 
 // One package of all tiles, each a lump named after its tile number: kind 2
 // (WAD2) or kind 3 (WAD3, every lump carrying `palette`'s colours). May

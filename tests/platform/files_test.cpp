@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <set>
 
 #include "support/tempdir.h"
 
@@ -122,6 +124,67 @@ TEST(Files, FailurePartWayLeavesTheDestinationAndNoTemporary) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+std::set<std::string> entriesHere() {
+    std::set<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Queued files appear only at the batch's end, all of them, with nothing
+// else left behind. A read-only destination in the middle is refused when it
+// is queued, and the files around it are still written; a destination that
+// turns into a folder before the end is reported by the end and stays.
+TEST(Files, BatchPutsEveryQueuedFileInPlaceAtItsEnd) {
+    TempDir dir;
+    writeText("1.wal", "old1");
+    writeText("2.wal", "old2");
+    ::chmod("2.wal", 0444);
+    replaceBatch_t batch;
+    std::string reason;
+    EXPECT_TRUE(queueReplace(batch, "1.wal", "new1", 4, reason)) << reason;
+    EXPECT_FALSE(queueReplace(batch, "2.wal", "new2", 4, reason));
+    EXPECT_EQ(reason, "Permission denied");
+    EXPECT_TRUE(queueReplace(batch, "3.wal", "new3", 4, reason)) << reason;
+    EXPECT_TRUE(queueReplace(batch, "4.wal", "new4", 4, reason)) << reason;
+    EXPECT_FALSE(replaceBatchFull(batch));
+    EXPECT_EQ(readText("1.wal"), "old1");
+    EXPECT_FALSE(fileExists("3.wal"));
+    makeFolder("4.wal");
+
+    std::vector<replaceFailure_t> failures = finishReplaceBatch(batch);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].destination, "4.wal");
+    EXPECT_EQ(failures[0].reason, "Is a directory");
+    EXPECT_TRUE(batch.files.empty());
+    EXPECT_EQ(readText("1.wal"), "new1");
+    EXPECT_EQ(readText("2.wal"), "old2");
+    EXPECT_EQ(readText("3.wal"), "new3");
+    EXPECT_TRUE(isFolder("4.wal"));
+    EXPECT_EQ(entriesHere(), (std::set<std::string>{"1.wal", "2.wal", "3.wal", "4.wal"}));
+}
+
+// A run that stops between the writes and the renames: every destination
+// keeps its old bytes and no temporary file is left.
+TEST(FilesDeathTest, BatchStoppedBeforeItsEndLeavesEveryDestinationAsItWas) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    writeText("1.wal", "old1");
+    writeText("2.wal", "old2");
+    EXPECT_EXIT(
+        {
+            replaceBatch_t batch;
+            std::string reason;
+            queueReplace(batch, "1.wal", "new1", 4, reason);
+            queueReplace(batch, "2.wal", "new2", 4, reason);
+            queueReplace(batch, "3.wal", "new3", 4, reason);
+            std::raise(SIGTERM);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(readText("1.wal"), "old1");
+    EXPECT_EQ(readText("2.wal"), "old2");
+    EXPECT_EQ(entriesHere(), (std::set<std::string>{"1.wal", "2.wal"}));
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <cstdio>
 #include <functional>
 
@@ -67,7 +71,7 @@ extractRun_t extract(const map_t& map, texExtractMode_t mode, const std::string&
     options.mode = mode;
     options.palIn = "in.act";
     options.palOut = palOut;
-    options.mayReplace = [](const std::string&) { return replaceLeave_t::write; };
+    if (!options.mayReplace) options.mayReplace = [](const std::string&) { return replaceLeave_t::write; };
     captureLog();
     int32_t failures = texExtract(map, options);
     return {failures, takeCapturedLog()};
@@ -244,6 +248,35 @@ TEST(Extract, EveryUnwritableTileFileIsCountedAndTheRestGoOn) {
                   std::string::npos)
             << run.log;
     EXPECT_TRUE(fileExists("tex/2.tga"));
+}
+
+// The per-tile files are put in place together at the end: a file answered
+// "No" keeps its bytes, a read-only one in the middle is reported and kept,
+// and every other file of the run is written.
+TEST(Extract, PerTileBatchSkipsTheKeptAndReportsTheReadOnly) {
+    extractOptions_t options;
+    TempDir dir;
+    writeArtAndPalettes();
+    makeFolder("tex");
+    writeText("tex/4.wal", "keep me");
+    writeText("tex/9.wal", "read only");
+    ::chmod("tex/9.wal", 0444);
+    options.texFolder = "tex";
+    options.mayReplace = [](const std::string& name) {
+        return name == "tex/4.wal" ? replaceLeave_t::keep : replaceLeave_t::write;
+    };
+    std::vector<int16_t> walls;
+    for (int16_t k = 0; k < 20; ++k) walls.push_back(k);
+    extractRun_t run = extract(mapUsing({{1, 2}}, walls), texExtractWal, "out.pal", options);
+    EXPECT_EQ(run.failures, 1);
+    EXPECT_NE(run.log.find("writeMipTex:: cannot write tex/9.wal: Permission denied\n"), std::string::npos) << run.log;
+    EXPECT_EQ(readText("tex/4.wal"), "keep me");
+    EXPECT_EQ(readText("tex/9.wal"), "read only");
+    for (int k = 0; k < 20; ++k) {
+        if (k == 4 || k == 9) continue;
+        EXPECT_TRUE(readWal(readBytes("tex/" + std::to_string(k) + ".wal")).valid) << k;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("tex"), std::filesystem::directory_iterator()), 20);
 }
 
 // A texture folder that cannot be made is one failure, said once, and no
