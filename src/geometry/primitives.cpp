@@ -91,6 +91,16 @@ void removeCorner(shape_t& shape, int32_t r) {
 
 }  // namespace
 
+double twiceSignedArea(const shape_t& shape) {
+    double sum = 0;
+    for (int32_t i = 0; i < shape.count; ++i) {
+        const point_t& a = shape.points[i];
+        const point_t& b = shape.points[(i + 1) % shape.count];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
+}
+
 double distance(xy_t a, xy_t b) {
     double dx = b.x - a.x, dy = b.y - a.y;
     return std::sqrt(dx * dx + dy * dy);

@@ -88,6 +88,10 @@ inline xy_t wallPoint(const map_t& map, int32_t w) { return wallPoint(map.walls[
 
 double distance(xy_t a, xy_t b);
 
+// Twice the signed area of a shape (positive when the interior lies to the
+// left of its edges).
+double twiceSignedArea(const shape_t& shape);
+
 // True when the sector index is valid and its walls firstWall ..
 // firstWall + wallCount - 1, and wall firstWall itself, lie in the wall table.
 bool sectorWallsInMap(const map_t& map, int32_t sector);

@@ -31,16 +31,6 @@ double floorAt(const map_t& map, int32_t sector, xy_t p) {
     return slopeZ(line, s.floorZ, slope, p);
 }
 
-double shapeArea(const shape_t& shape) {
-    double twice = 0;
-    for (int32_t i = 0; i < shape.count; ++i) {
-        const point_t& a = shape.points[i];
-        const point_t& b = shape.points[(i + 1) % shape.count];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return twice / 2;
-}
-
 xy_t shapeCentroid(const shape_t& shape) {
     double cx = 0, cy = 0, twice = 0;
     for (int32_t i = 0; i < shape.count; ++i) {
@@ -59,7 +49,7 @@ const shape_t* largestPiece(const std::vector<shape_t>& pieces) {
     const shape_t* best = nullptr;
     double bestArea = 0;
     for (const shape_t& shape : pieces) {
-        double a = std::fabs(shapeArea(shape));
+        double a = std::fabs(twiceSignedArea(shape) / 2);
         if (shape.count >= 3 && a > bestArea) {
             bestArea = a;
             best = &shape;

@@ -524,16 +524,6 @@ void mergeTinyEdges(std::vector<piece_t>& pieces, const vertexTable_t& table, do
 
 }  // namespace
 
-double twiceSignedArea(const shape_t& shape) {
-    double sum = 0;
-    for (int32_t i = 0; i < shape.count; ++i) {
-        const point_t& a = shape.points[i];
-        const point_t& b = shape.points[(i + 1) % shape.count];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return sum;
-}
-
 vertexCut_t cutAlongVertices(const std::vector<shape_t>& loops, double shortestEdge) {
     vertexCut_t cut;
     vertexTable_t table;

@@ -30,6 +30,3 @@ struct vertexCut_t {
 // edges get -1.
 vertexCut_t cutAlongVertices(const std::vector<shape_t>& loops, double shortestEdge);
 
-// Twice the signed area of a shape (positive when the interior lies to the
-// left of its edges).
-double twiceSignedArea(const shape_t& shape);
