@@ -9,7 +9,8 @@
 
 // Starts a run's log: the -Debug level that filters the messages and the
 // input map named in the log file's session header. The counters start at 0
-// and the header is written before the first message that reaches the file.
+// and the header is written before the first message that reaches the file;
+// a sink set before stays.
 void startLog(int32_t debugLevel, const std::string& inputName);
 
 // Shows `text` when `level` is at most the -Debug level; with -Debug 1 or
