@@ -79,18 +79,22 @@ void writeMapSeed(const fs::path& root, const std::string& name, const std::vect
 }
 
 // Maps at the count limits, for the targets that convert: every record
-// table full, the costliest outlines, hundreds of holes in one sector, and a
+// table full (in version 7 and in versions 8 and 9, whose limits are
+// larger), the costliest outlines, hundreds of holes in one sector, and a
 // town of joined rooms.
 void writeLimitSeeds(const fs::path& root) {
     struct limitSeed_t {
         const char* name;
         map_t map;
-    } seeds[] = {{"limits", mapAtTheLimits(1024, 8192, 4096)},
-                 {"worst-shapes", mapOfWorstShapes()},
-                 {"pillar-hall", pillarHall(1000)},
-                 {"town", townMap(21, 21)}};
+        mapFormat_t format;
+    } seeds[] = {{"limits", mapAtTheLimits(1024, 8192, 4096), mapFormat_t::build7},
+                 {"limits-build8", mapAtTheLimits(4096, 16384, 16384), mapFormat_t::build8},
+                 {"limits-build9", mapAtTheLimits(4096, 16384, 16384), mapFormat_t::build9},
+                 {"worst-shapes", mapOfWorstShapes(), mapFormat_t::build7},
+                 {"pillar-hall", pillarHall(1000), mapFormat_t::build7},
+                 {"town", townMap(21, 21), mapFormat_t::build7}};
     for (const limitSeed_t& seed : seeds) {
-        std::vector<uint8_t> input = framed(0, buildMapFile(seed.map, mapFormat_t::build7), 0);
+        std::vector<uint8_t> input = framed(0, buildMapFile(seed.map, seed.format), 0);
         writeSeed(root / "loadmap", seed.name, input);
         writeSeed(root / "convert", seed.name, withFlags(0, input));
         writeSeed(root / "run", seed.name, withOptions(0, 0, input));
