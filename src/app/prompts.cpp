@@ -1,11 +1,11 @@
 #include "app/prompts.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "app/settings.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "textures/art.h"
 
 namespace {
 
@@ -55,12 +55,11 @@ int32_t answerFromKeys(const std::vector<int>& keys) {
 // they are numbered without a gap on disk.
 std::vector<std::string> runInputs() {
     std::vector<std::string> names = {runSettings.inputMapName, runSettings.groupFileName};
-    if (runSettings.texExtractMode == 0) return names;
+    if (runSettings.texExtractMode == texExtractNone) return names;
     names.push_back(runSettings.palIn);
     names.push_back(runSettings.palOut);
     for (int number = 0; number < 1000; ++number) {
-        std::string digits = std::to_string(number);
-        std::string art = "TILES" + std::string(3 - std::min<size_t>(3, digits.size()), '0') + digits + ".ART";
+        std::string art = artFileName(number);
         if (findFileForReading(art).empty()) break;
         names.push_back(art);
     }

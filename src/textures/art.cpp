@@ -14,11 +14,6 @@ constexpr uint32_t headerSize = 16;
 // bounded by its size, so this bounds the memory of an extraction too.
 constexpr uint64_t maxArtFileSize = 64 << 20;
 
-std::string artFileName(int fileNumber) {
-    std::string digits = std::to_string(fileNumber);
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-    return "TILES" + digits + ".ART";
-}
 
 // An unsigned 16-bit value at a 64-bit offset of the image, with zeros for
 // the bytes past its end (a value cut in half keeps its low byte). The size
@@ -153,6 +148,12 @@ void logShortfall(const std::vector<int32_t>& wanted, size_t next, const std::ve
 }
 
 }  // namespace
+
+std::string artFileName(int fileNumber) {
+    std::string digits = std::to_string(fileNumber);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return "TILES" + digits + ".ART";
+}
 
 void clear(tile_t& tile) {
     tile.pixels.clear();

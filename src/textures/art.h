@@ -18,6 +18,9 @@ struct tile_t {
 
 void clear(tile_t& tile);
 
+// The name of ART file `fileNumber`: TILES000.ART, TILES001.ART, ...
+std::string artFileName(int fileNumber);
+
 // Reads the wanted tiles (ascending, without repeats) from TILES000.ART,
 // TILES001.ART, ... (on disk or in the container named `containerName`) and appends one tile
 // per wanted number that has a size, in ascending order, coloured through
