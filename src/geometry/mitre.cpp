@@ -53,8 +53,13 @@ mitreCorner_t mitreCorner(xy_t from, xy_t at, xy_t to, double thickness) {
     xy_t sum = add(n1, n2);
     double denominator = 1 + dot(n1, n2);
     mitreCorner_t corner;
-    // The mitre point at + T (n1 + n2) / (1 + n1·n2) lies T from both offset lines.
-    if (denominator > 0 && length(sum) <= longestMitre * denominator) {
+    // The mitre point at + T (n1 + n2) / (1 + n1·n2) lies T from both offset
+    // lines. Where the sector turns right the point lies inside the solid
+    // wedge between the two walls, however far: only the corners the sector
+    // turns left around (acute room corners) reach out into the void and are
+    // cut square.
+    bool solidWedge = cross(u1, u2) < 0;
+    if (denominator > 0 && (solidWedge || length(sum) <= longestMitre * denominator)) {
         corner.tip = add(at, scale(sum, thickness / denominator));
         return corner;
     }

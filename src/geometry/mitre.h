@@ -9,8 +9,9 @@
 
 // The back of the corner at `at` between the one-sided wall from `from` to
 // `at` and the one from `at` to `to`. Normally one point, `tip`. Where that
-// point would lie more than four thicknesses from the corner (an acute
-// corner), the point is cut square at that distance: `first` lies on the
+// point would lie more than four thicknesses from the corner of an acute
+// room corner (one the sector turns left around), the point is cut square at
+// that distance: `first` lies on the
 // offset line of the wall before, `tip` on the bisector, `second` on the
 // offset line of the wall after.
 struct mitreCorner_t {

@@ -19,14 +19,18 @@ TEST(Mitre, BackCornerLiesAtTheThicknessBehindBothWalls) {
         {{-300, -400}, {0, 0}, {512, 37}},  // odd angles
         {{400, -300}, {0, 0}, {512, 0}},    // a corner of the sector's reflex kind
         {{-512, 0}, {0, 0}, {512, 0}},      // straight on
+        // A thin solid spike into the room (20 degrees): the mitre reaches
+        // nearly six thicknesses into the spike, but stays inside it, uncut.
+        {{-1000, 0}, {0, 0}, {-940, -342}},
     };
     for (const Case& c : cases) {
         mitreCorner_t corner = mitreCorner(c.from, c.at, c.to, 32);
         ASSERT_FALSE(corner.cut);
         EXPECT_NEAR(distanceToLine(corner.tip, c.from, c.at), 32, 1e-9);
         EXPECT_NEAR(distanceToLine(corner.tip, c.at, c.to), 32, 1e-9);
-        // Behind the walls: to the right of the wall from `at` to `to`.
+        // Behind both walls: to the right of each.
         EXPECT_LT((c.to.x - c.at.x) * (corner.tip.y - c.at.y) - (c.to.y - c.at.y) * (corner.tip.x - c.at.x), 0);
+        EXPECT_LT((c.at.x - c.from.x) * (corner.tip.y - c.from.y) - (c.at.y - c.from.y) * (corner.tip.x - c.from.x), 0);
     }
     EXPECT_NEAR(mitreCorner({-512, 0}, {0, 0}, {512, 0}, 32).tip.y, -32, 1e-12);
     // The corner (0, 0) of the room (0, 0) - (512, 512): outside on the diagonal.

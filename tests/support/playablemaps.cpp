@@ -64,6 +64,17 @@ map_t acuteCorner() {
     return map;
 }
 
+// Thin solid spikes poking into a room from two of its walls: corners the
+// sector turns right around by nearly a full turn.
+map_t spikes() {
+    map_t map;
+    addSector(map, {{{0, 0}, {4096, 0}, {4096, 4096}, {2150, 4096}, {2048, 1500}, {1946, 4096}, {0, 4096},
+                     {0, 2300}, {2600, 2048}, {0, 1800}}},
+              floorZ, ceilingZ, 0, 1, 2);
+    startIn(map, 1024, 512, 256);
+    return map;
+}
+
 map_t bowTie() {
     map_t map;
     addSector(map, {{{0, 0}, {2048, 2048}, {2048, 0}, {0, 2048}}}, floorZ, ceilingZ, 0, 1, 2);
@@ -119,6 +130,7 @@ std::vector<fixtureMap_t> playableMaps() {
         {"stairs", stairs()},
         {"pillars", pillars()},
         {"acute corner", acuteCorner()},
+        {"thin spikes into the room", spikes()},
         {"self-crossing bow tie", bowTie()},
         {"outline touching itself", touchingItself()},
         {"two outlines in one sector", severalOutlines()},
