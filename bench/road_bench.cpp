@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ void roadWhole(benchmark::State& state) {
         benchmark::DoNotOptimize(runConversion());
         double road = secondsSince(start);
         state.SetIterationTime(road);
-        outputBytes = readBytes(outputName).size();
+        outputBytes = size_t(std::filesystem::file_size(outputName));
         ratios.push_back(road / floorSeconds(outputBytes));
     }
     state.SetLabel(quake1 ? "Quake I" : "Quake II");
@@ -109,7 +110,7 @@ void roadFloor(benchmark::State& state) {
     townFile_t town;
     quietSettings(false);
     runConversion();
-    size_t outputBytes = readBytes(outputName).size();
+    size_t outputBytes = size_t(std::filesystem::file_size(outputName));
     for (auto _ : state) state.SetIterationTime(floorSeconds(outputBytes));
     state.SetBytesProcessed(int64_t(state.iterations() * outputBytes));
 }
@@ -161,7 +162,7 @@ void roadText(benchmark::State& state) {
         state.ResumeTiming();
         writeQuakeMap(outputName, list, quakeMapOptionsOf(runSettings));
         state.PauseTiming();
-        outputBytes = readBytes(outputName).size();
+        outputBytes = size_t(std::filesystem::file_size(outputName));
         clearAreaList(list);
         state.ResumeTiming();
     }

@@ -67,8 +67,10 @@ bool isDegenerateCorner(const std::vector<point_t>& points, int32_t count, int32
     const point_t& cur = points[r];
     const point_t& next = points[r + 1 == count ? 0 : r + 1];
     corner_t k = cornerOf(toXY(prev), toXY(cur), toXY(next));
-    double e = std::sqrt(k.ex * k.ex + k.ey * k.ey);
-    if (e < minEdgeLength) return true;
+    // Only a squared length below twice the square of the limit can have a
+    // root below it: the root is taken for those alone.
+    double e2 = k.ex * k.ex + k.ey * k.ey;
+    if (e2 < 2 * minEdgeLength * minEdgeLength && std::sqrt(e2) < minEdgeLength) return true;
     if (plainly(k, clearOfStraightSine2)) return false;
     double g = angleAt(toXY(prev), toXY(cur), toXY(next), 180);
     return g < straightTolerance || g > 180 - straightTolerance;
