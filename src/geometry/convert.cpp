@@ -1,6 +1,8 @@
 #include "geometry/convert.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,19 +56,22 @@ void slabPass(const map_t& map, std::vector<int32_t>& selection, areaList_t& lis
 std::vector<int32_t> sharedWallOwners(const map_t& map) {
     size_t count = std::min<size_t>(std::max<int16_t>(map.numSectors, 0), map.sectors.size());
     std::vector<int32_t> owners(count, -1);
-    std::vector<int32_t> kept;
+    // The kept ranges by first wall. They are disjoint, so the ones a range
+    // overlaps are neighbours in this order, found by one search: a sound
+    // map costs a logarithm per sector, not a walk over every kept one.
+    struct keptRange_t {
+        int32_t end, sector;
+    };
+    std::map<int32_t, keptRange_t> kept;
     for (size_t s = 0; s < count; ++s) {
         const sector_t& sector = map.sectors[s];
         if (sector.wallCount <= 0) continue;
         int32_t first = sector.firstWall, end = first + sector.wallCount;
-        for (int32_t k : kept) {
-            int32_t otherFirst = map.sectors[k].firstWall, otherEnd = otherFirst + map.sectors[k].wallCount;
-            if (first < otherEnd && otherFirst < end) {
-                owners[s] = k;
-                break;
-            }
-        }
-        if (owners[s] < 0) kept.push_back(static_cast<int32_t>(s));
+        auto range = kept.upper_bound(first);
+        if (range != kept.begin() && std::prev(range)->second.end > first) --range;
+        for (; range != kept.end() && range->first < end; ++range)
+            if (owners[s] < 0 || range->second.sector < owners[s]) owners[s] = range->second.sector;
+        if (owners[s] < 0) kept[first] = {end, static_cast<int32_t>(s)};
     }
     return owners;
 }

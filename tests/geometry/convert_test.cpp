@@ -167,6 +167,10 @@ TEST(Convert, SectorsSharingWallsAreDroppedFromEveryPass) {
          {"convertMap:: sector[1] shares walls with sector[0]"}},
         {"a dropped sector blocks nothing", {{1, 2, 12}}, true, true, false, "W0 W2 ",
          {"convertMap:: sector[1] shares walls with sector[0]"}},
+        // Sector 2 overlaps sector 1 (walls 6-9) and sector 0 (moved to 10-15):
+        // the lower index is named, though its walls come later.
+        {"overlapping two kept sectors", {{0, 10, 6}, {2, 8, 4}}, false, false, false, "F0 F1 -0 C0 C1 -0 W0 W1 ",
+         {"convertMap:: sector[2] shares walls with sector[0]"}},
         {"all claim the same walls", {{1, 0, 16}, {2, 0, 16}}, false, false, true, "F0 -0 -0 C0 -0 -0 ",
          {"convertMap:: sector[1] shares walls with sector[0]", "convertMap:: sector[2] shares walls with sector[0]"}},
     };
