@@ -568,6 +568,12 @@ std::vector<hostileCase_t> replacedFileCases() {
                          EXPECT_TRUE(S_ISLNK(modeOf("links/out.map", false)));
                          EXPECT_TRUE(isConverted("real/made.map"));
                      }});
+    cases.push_back({"a link that leads back to itself", [] {
+                         putMap(twoRooms());
+                         ::symlink("loop.map", "loop.map");
+                     }, {}, 1, {"writeQuakeMap:: cannot write loop.map: Too many levels of symbolic links"},
+                     outcome_t::byStatus, {}, "loop.map", {},
+                     [](const runResult_t&) { EXPECT_TRUE(S_ISLNK(modeOf("loop.map", false))); }});
     for (mode_t mode : {0600, 0640, 0604}) {
         cases.push_back({"permission bits " + std::to_string(mode), [mode] {
                              putMap(twoRooms());
