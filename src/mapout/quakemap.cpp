@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -31,22 +32,36 @@ std::string textureName(const quakeMapOptions_t& options, int32_t tile, bool cau
     return options.texturePrefix + std::to_string(tile);
 }
 
-// The map text, written into one buffer reserved for the whole file. A
-// line asks for room for its longest possible text, writes it with plain
-// copies and then commits what it used.
+// The bytes of a whole map file.
+struct mapBytes_t {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+};
+
+// The map text, written into one buffer reserved for the whole file (left
+// uninitialised: every byte handed out is written first). A line asks for
+// room for its longest possible text, writes it with plain copies and then
+// commits what it used.
 class mapText_t {
 public:
-    explicit mapText_t(size_t reserve) { buffer_.resize(reserve); }
+    explicit mapText_t(size_t reserve) : buffer_(new char[reserve]), capacity_(reserve) {}
 
     char* room(size_t count) {
-        if (buffer_.size() - used_ < count) buffer_.resize(std::max(buffer_.size() * 2, used_ + count));
-        return buffer_.data() + used_;
+        if (capacity_ - used_ < count) {
+            size_t capacity = std::max(capacity_ * 2, used_ + count);
+            std::unique_ptr<char[]> larger(new char[capacity]);
+            std::memcpy(larger.get(), buffer_.get(), used_);
+            buffer_ = std::move(larger);
+            capacity_ = capacity;
+        }
+        return buffer_.get() + used_;
     }
-    void commit(const char* end) { used_ = size_t(end - buffer_.data()); }
+    void commit(const char* end) { used_ = size_t(end - buffer_.get()); }
     void append(std::string_view text) { commit(put(room(text.size()), text)); }
-    std::string take() {
-        buffer_.resize(used_);
-        return std::move(buffer_);
+    mapBytes_t take() {
+        mapBytes_t text{std::move(buffer_), used_};
+        capacity_ = used_ = 0;
+        return text;
     }
 
     static char* put(char* out, std::string_view text) {
@@ -55,7 +70,8 @@ public:
     }
 
 private:
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_ = 0;
     size_t used_ = 0;
 };
 
@@ -121,8 +137,9 @@ struct pointTexts_t {
     std::vector<uint32_t> starts;  // point i is text[starts[i], starts[i + 1])
 
     void fill(const shape_t& shape, int32_t n, bool integerPlanes) {
-        text.resize(size_t(n) * xyCapacity);
-        starts.resize(size_t(n) + 1);
+        // Grown only, so that no shape pays for clearing the room again.
+        if (text.size() < size_t(n) * xyCapacity) text.resize(size_t(n) * xyCapacity);
+        if (starts.size() < size_t(n) + 1) starts.resize(size_t(n) + 1);
         char* base = text.data();
         char* p = base;
         for (int32_t i = 0; i < n; ++i) {
@@ -204,7 +221,7 @@ std::string compilableSideLines(const shape_t& shape, int32_t n, const compilabl
 }
 
 // The whole file as text.
-std::string mapText(const areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
+mapBytes_t mapText(const areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
                     const vertex_t* start) {
     bool integerPlanes = options.integerPlanes;
     bool compilable = options.playable;
@@ -359,9 +376,9 @@ quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const 
         logMessage("writeQuakeMap:: coordinate out of range in the player start", 0);
         return quakeMapOutOfRange;
     }
-    std::string text = mapText(list, options, format, withStart ? &start : nullptr);
+    mapBytes_t text = mapText(list, options, format, withStart ? &start : nullptr);
     std::string reason;
-    if (!writeFileReplacing(name, text.data(), text.size(), reason)) {
+    if (!writeFileReplacing(name, text.bytes.get(), text.size, reason)) {
         logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);
         return quakeMapNotWritten;
     }
