@@ -1,9 +1,4 @@
-#include <string>
-#include <vector>
-
 #include "app/program.h"
+#include "platform/arguments.h"
 
-int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv, argv + argc);
-    return runProgram(arguments);
-}
+int main(int argc, char** argv) { return runProgram(programArguments(argc, argv)); }

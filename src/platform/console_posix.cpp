@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "platform/keystream.h"
+
 namespace {
 
 int currentColumn = 1;  // 1-based column of the next character printed
@@ -113,34 +115,9 @@ int readByte(int waitMs) {
     return got == 1 ? byte : -1;
 }
 
-// Consumes the rest of a sequence that began with ESC: a CSI sequence
-// (ESC [ parameters final), an SS3 sequence (ESC O x), the Linux console's
-// function keys (ESC [ [ x) or an Alt combination (ESC x). On a terminal a
-// lone Escape key is told apart by the pause after it.
-void skipEscapeSequence(int waitMs) {
-    int next = readByte(waitMs);
-    if (next == 'O') {
-        readByte(waitMs);
-        return;
-    }
-    if (next != '[') return;
-    next = readByte(waitMs);
-    if (next == '[') {
-        readByte(waitMs);
-        return;
-    }
-    // Parameter and intermediate bytes (0x20 to 0x3F) until the final byte.
-    while (next >= 0x20 && next <= 0x3F) next = readByte(waitMs);
-}
-
-// The next key; special keys come back as `specialKey`, once, whole.
-constexpr int specialKey = -2;
-int readKeyOrSpecial(bool terminal) {
-    int byte = readByte(-1);
-    if (byte != 0x1B) return byte;
-    skipEscapeSequence(terminal ? 50 : -1);
-    return specialKey;
-}
+// How long a byte inside an escape sequence is waited for on a terminal:
+// a lone Escape key is told apart by the pause after it.
+constexpr int escapeWaitMs = 50;
 
 }  // namespace
 
@@ -191,29 +168,19 @@ void consoleWaitKey() {
     consoleFlush();
     if (!consoleInputIsTerminal()) return;
     rawTerminal_t raw(true);
-    readKeyOrSpecial(true);
+    readKeyOrSpecial(readByte, escapeWaitMs);
 }
 
 int consoleReadKey() {
     consoleFlush();
     bool terminal = consoleInputIsTerminal();
     rawTerminal_t raw(terminal);
-    int key;
-    do key = readKeyOrSpecial(terminal);
-    while (key == specialKey);
-    return key;
+    return readAnswerKey(readByte, terminal ? escapeWaitMs : -1);
 }
 
 consoleLine_t consoleReadLine(std::string& line, size_t maxLength) {
     consoleFlush();
-    line.clear();
-    for (;;) {
-        int byte = readByte(-1);
-        if (byte < 0) return line.empty() ? inputEnded : lineRead;
-        if (byte == '\n') return lineRead;
-        if (line.size() >= maxLength) return lineTooLong;
-        line += static_cast<char>(byte);
-    }
+    return readLineOfBytes(readByte, line, maxLength);
 }
 
 void consoleSaveCursor() {

@@ -44,8 +44,9 @@ bool openReading(readFile_t& in, const std::string& name);
 bool readRange(const readFile_t& in, uint64_t offset, uint64_t count, std::vector<uint8_t>& bytes);
 void closeReading(readFile_t& in);
 
-// A plain file: a regular file that carries at least one write permission
-// bit. Folders and read-only files are not plain files.
+// A plain file, one the program may replace: on POSIX a regular file that
+// carries at least one write permission bit; on Windows a file that is not
+// marked read-only, hidden or system. Folders are never plain files.
 bool isPlainFile(const std::string& path);
 
 bool isFolder(const std::string& path);
@@ -127,6 +128,10 @@ bool replaceBatchFull(const replaceBatch_t& batch);
 // Syncs and renames every queued file and empties the batch; the files that
 // could not be made durable or renamed, with their reasons.
 std::vector<replaceFailure_t> finishReplaceBatch(replaceBatch_t& batch);
+
+// The system's own words for one of its error codes: an errno value on
+// POSIX, a system error code on Windows. Failures are reported with them.
+std::string systemReasonText(int code);
 
 // Writes a whole file through the replace helper. False, with `reason`, on
 // failure.

@@ -71,16 +71,14 @@ fileIdentity_t identityOf(const struct stat& info) {
     return identity;
 }
 
-std::string systemReason(int error) { return std::strerror(error); }
-
 // Why an existing destination may not be replaced; empty when it may (it is
 // absent or a plain file).
 std::string refusalReason(const std::string& destination) {
     struct stat info;
     if (!statPath(destination, info)) return {};
-    if (S_ISDIR(info.st_mode)) return systemReason(EISDIR);
+    if (S_ISDIR(info.st_mode)) return systemReasonText(EISDIR);
     if (!S_ISREG(info.st_mode)) return "not a plain file";
-    if (!isPlainFile(destination)) return systemReason(EACCES);
+    if (!isPlainFile(destination)) return systemReasonText(EACCES);
     return {};
 }
 
@@ -95,14 +93,14 @@ bool resolveLinks(const std::string& path, std::string& target, std::string& rea
         std::vector<char> buffer(4096);
         ssize_t length = ::readlink(target.c_str(), buffer.data(), buffer.size());
         if (length < 0 || static_cast<size_t>(length) >= buffer.size()) {
-            reason = systemReason(length < 0 ? errno : ENAMETOOLONG);
+            reason = systemReasonText(length < 0 ? errno : ENAMETOOLONG);
             return false;
         }
         std::string next(buffer.data(), static_cast<size_t>(length));
         std::string folder = folderOf(target);
         target = next[0] == '/' || folder == "." ? next : joinPath(folder, next);
     }
-    reason = systemReason(ELOOP);
+    reason = systemReasonText(ELOOP);
     return false;
 }
 
@@ -216,18 +214,18 @@ bool nameUnnamed(replaceFile_t& out) {
         }
         int error = errno;
         if (error != EEXIST) {
-            out.reason = systemReason(error);
+            out.reason = systemReasonText(error);
             return false;
         }
     }
-    out.reason = systemReason(EEXIST);
+    out.reason = systemReasonText(EEXIST);
     return false;
 }
 
 void failWith(replaceFile_t& out, int error) {
     if (out.failed) return;
     out.failed = true;
-    out.reason = systemReason(error);
+    out.reason = systemReasonText(error);
 }
 
 void removeTemporary(replaceFile_t& out) {
@@ -237,6 +235,8 @@ void removeTemporary(replaceFile_t& out) {
 }
 
 }  // namespace
+
+std::string systemReasonText(int code) { return std::strerror(code); }
 
 std::string findFileForReading(const std::string& name) {
     if (name.empty()) return {};
@@ -256,15 +256,6 @@ std::string findFileForReading(const std::string& name) {
         resolved = joinPath(resolved, entry);
     }
     return isRegular(resolved) ? resolved : std::string();
-}
-
-bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    readFile_t in;
-    if (!openReading(in, name)) return false;
-    bool ok = readRange(in, 0, in.size, bytes);
-    closeReading(in);
-    return ok;
 }
 
 bool identifyFile(const std::string& name, fileIdentity_t& identity) {
@@ -335,7 +326,7 @@ bool makeFolder(const std::string& path, std::string& reason) {
     int error = errno;
     // Something that is not a folder stands where the folder should be.
     if (error == EEXIST && !isFolder(path)) error = ENOTDIR;
-    reason = systemReason(error);
+    reason = systemReasonText(error);
     return false;
 }
 

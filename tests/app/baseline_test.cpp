@@ -24,6 +24,7 @@
 
 #include "support/containers.h"
 #include "support/mapbuilder.h"
+#include "support/platformvalues.h"
 #include "support/runner.h"
 #include "support/samplemaps.h"
 #include "support/tempdir.h"
@@ -304,15 +305,35 @@ std::string record(const scenario_t& scenario) {
         uint64_t hash = fnv1a(bytes);
         auto old = before.find(name);
         if (old != before.end() && old->second == hash) continue;  // an input, untouched
-        bool isLog = name.ends_with(".log");
-        std::string text = isLog ? maskElapsed(std::string(bytes.begin(), bytes.end())) : std::string();
-        if (isLog) hash = fnv1a(std::vector<uint8_t>(text.begin(), text.end()));
+        // A log is text and is recorded whole, line by line.
+        if (name.ends_with(".log")) {
+            out << "file " << name << "\n" << quoted(maskElapsed(std::string(bytes.begin(), bytes.end())));
+            continue;
+        }
         char hex[17];
         std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
         out << "file " << name << " " << bytes.size() << " " << hex << "\n";
-        if (isLog) out << quoted(text);
     }
     return out.str();
+}
+
+// The baseline holds what the POSIX build prints. Where a text is the
+// system's own (the program name, the reasons of failed writes), this
+// platform's value takes its place; everything else must match byte for byte.
+std::string forThisPlatform(std::string text) {
+    const std::pair<std::string, std::string> texts[] = {
+        {"Syntax: sectorsmith [", std::string("Syntax: ") + shownProgramName + " ["},
+        {": No such file or directory", ": " + missingFolderReason()},
+        {": Not a directory", ": " + notAFolderReason()},
+        {": Permission denied", ": " + readOnlyReason()},
+        {": Is a directory", ": " + folderReason()},
+    };
+    for (const auto& [posix, here] : texts) {
+        if (posix == here) continue;
+        for (size_t at = text.find(posix); at != std::string::npos; at = text.find(posix, at + here.size()))
+            text.replace(at, posix.size(), here);
+    }
+    return text;
 }
 
 // The stored baseline split into its scenarios, by name.
@@ -325,7 +346,7 @@ std::map<std::string, std::string> readBaseline(std::vector<std::string>& order)
             name = line.substr(3);
             order.push_back(name);
         }
-        if (!name.empty()) blocks[name] += line + "\n";
+        if (!name.empty()) blocks[name] += forThisPlatform(line + "\n");
     }
     return blocks;
 }

@@ -6,6 +6,7 @@
 
 #include "app/settings.h"
 #include "support/cmdline.h"
+#include "support/platformvalues.h"
 #include "support/stdstreams.h"
 
 namespace {
@@ -83,7 +84,7 @@ int32_t parse(const std::vector<std::string>& arguments, std::string& output) {
 }
 
 TEST(Options, ParsesCommandLines) {
-    const std::string syntax = "Syntax: sectorsmith [Commands]";
+    const std::string syntax = std::string("Syntax: ") + shownProgramName + " [Commands]";
     const parseCase_t cases[] = {
         {{"-ir", "0", "0", "10", "10"}, 0, ""},
         {{"-INRANGE", "0", "0", "10", "10"}, 0, ""},
@@ -136,7 +137,7 @@ TEST(Options, SyntaxScreenListsEveryOptionAtTheHelpColumn) {
     std::string output;
     parse({}, output);
     const std::string expected =
-        "Syntax: sectorsmith [Commands]\n"
+        std::string("Syntax: ") + shownProgramName + " [Commands]\n"
         "\n"
         "   -Input <map>                      Source Build Engine map\n"
         "   -Output <map>                     Destination Quake map\n"
@@ -170,7 +171,7 @@ TEST(Options, HelpColumnFollowsTheWidestEntry) {
     StdoutCapture capture;
     showSyntax("prog");
     EXPECT_EQ(capture.take(),
-              "Syntax: prog [Commands]\n\n"
+              "Syntax: " + syntaxProgramName("prog") + " [Commands]\n\n"
               "   -A            first\n"
               "   -Bb <x> <yy>  second\n"
               "   -Flag         third\n");

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "platform/files.h"
+#include "support/platformvalues.h"
 #include "support/runner.h"
 #include "support/terminal.h"
 #include "support/tempdir.h"
@@ -17,7 +18,7 @@ const std::string rule80 = [] {
     return rule + "\n";
 }();
 const std::string banner = rule80 + "Sectorsmith - Build engine to Quake map converter\n" + rule80;
-const std::string syntaxTitle = "Syntax: sectorsmith [Commands]\n\n";
+const std::string syntaxTitle = std::string("Syntax: ") + shownProgramName + " [Commands]\n\n";
 const std::string firstOptionLine = "   -Input <map>                      Source Build Engine map\n";
 const std::string lastOptionLine = "   -Debug <level>                    Debug level (0|1|2|3)\n";
 

@@ -1,9 +1,8 @@
 #include "app/prompts.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "support/stdstreams.h"
 #include "support/tempdir.h"
 
@@ -103,9 +102,9 @@ TEST(ConfirmOverwrite, AsksAboutAnExistingPlainFileAndDeletesNothing) {
 
 TEST(ConfirmOverwrite, AbsentFoldersAndReadOnlyFilesNeedNoQuestion) {
     TempDir dir;
-    mkdir("folder.map", 0755);
+    makeFolder("folder.map");
     writeText("locked.map", "old");
-    chmod("locked.map", 0444);
+    makeReadOnly("locked.map");
     StdinFrom input("nnn");
     int32_t flags = 0;
     StdoutCapture capture;

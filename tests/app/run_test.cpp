@@ -1,12 +1,11 @@
 #include "app/run.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "support/brushcheck.h"
 #include "support/mapbuilder.h"
+#include "support/platformvalues.h"
 #include "support/runner.h"
 #include "support/samplemaps.h"
 #include "support/tempdir.h"
@@ -51,7 +50,7 @@ TEST(Run, FormatsElapsedTimes) {
 // just "/") before every texture.
 TEST(Run, WriterOptionsFollowTheGameAndTheTextureFolder) {
     TempDir dir;
-    std::string here = dir.path().substr(dir.path().find_last_of('/') + 1);
+    std::string here = dir.path().substr(dir.path().find_last_of("/\\") + 1);
     struct case_t {
         std::string input, output, texFolder, wad;
     };
@@ -224,13 +223,13 @@ TEST(Run, AFailedWriteEndsWithStatusOneAndKeepsTheOldMap) {
     TempDir dir;
     writeMap("rooms.map", twoRooms());
     writeText("locked.map", "old map");
-    ::chmod("locked.map", 0444);
+    makeReadOnly("locked.map");
     struct Case {
         const char* output;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"missing/out", "writeQuakeMap:: cannot write missing/out.map: No such file or directory\n"},
-        {"locked", "writeQuakeMap:: cannot write locked.map: Permission denied\n"},
+        {"missing/out", "writeQuakeMap:: cannot write missing/out.map: " + missingFolderReason() + "\n"},
+        {"locked", "writeQuakeMap:: cannot write locked.map: " + readOnlyReason() + "\n"},
     };
     for (const Case& c : cases) {
         runResult_t run = runSectorsmith({"-I", "rooms", "-O", c.output, "-Replace"});

@@ -1,8 +1,8 @@
 #include "base/log.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "platform/files.h"
 #include "support/logcapture.h"
@@ -35,7 +35,7 @@ TEST(Log, TriesTheHeaderOnlyOncePerRun) {
     makeFolder("kelTrace.log");  // cannot be opened as a file
     captureLog();
     logMessage("lost", 0);
-    ::rmdir("kelTrace.log");
+    std::filesystem::remove("kelTrace.log");
     logMessage("kept", 0);
     EXPECT_EQ(takeCapturedLog(), "lost\nkept\n");
     EXPECT_EQ(readText("kelTrace.log"), "kept\r\n");

@@ -34,6 +34,9 @@ TEST(NumText, RoundsHalvesToEven) {
 // The straightforward texts, through the C library's "%.16g", that the fast
 // forms must reproduce character for character.
 std::string referenceReal(double value) {
+    // C libraries differ in the sign they show for a NaN; the program always
+    // shows it, as glibc does.
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.16g", value);
     std::string text = buffer;

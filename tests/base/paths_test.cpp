@@ -59,7 +59,7 @@ TEST(Paths, MakeFoldersGivesTheReasonOfTheFirstFolderItCannotMake) {
 
 TEST(Paths, PackageSeenFromTheOutputMapsFolder) {
     TempDir dir;
-    std::string here = dir.path().substr(dir.path().find_last_of('/') + 1);
+    std::string here = dir.path().substr(dir.path().find_last_of("/\\") + 1);
     struct case_t {
         std::string input, output, wad;
     };

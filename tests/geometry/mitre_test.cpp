@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(Mitre, BackCornerLiesAtTheThicknessBehindBothWalls) {
 
 TEST(Mitre, AcuteCornersAreCutSquareAtFourThicknesses) {
     // The walls meet at 10 degrees: the mitre would reach 11.5 thicknesses.
-    xy_t from{std::cos(10 * M_PI / 180) * 1000, std::sin(10 * M_PI / 180) * 1000}, at{0, 0}, to{1000, 0};
+    xy_t from{std::cos(10 * std::numbers::pi / 180) * 1000, std::sin(10 * std::numbers::pi / 180) * 1000}, at{0, 0}, to{1000, 0};
     mitreCorner_t corner = mitreCorner(from, at, to, 32);
     ASSERT_TRUE(corner.cut);
     EXPECT_NEAR(std::hypot(corner.tip.x, corner.tip.y), 128, 1e-9);

@@ -7,6 +7,7 @@
 
 #include "support/containers.h"
 #include "support/lebytes.h"
+#include "support/platformvalues.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -305,6 +306,7 @@ TEST(LoadResource, KeepsTheContainerOpenUntilItIsReplaced) {
     ASSERT_TRUE(loadResource(stream, "b.map", "game.grp"));
     EXPECT_EQ(streamBytes(stream), bytesOf("two"));
     writeBytes("next.grp", packGrp({{"C.MAP", bytesOf("six")}, {"B.MAP", bytesOf("ten")}}));
+    if (!openFilesCanBeReplaced) GTEST_SKIP() << "an open container cannot be replaced here";
     ASSERT_EQ(std::rename("next.grp", "game.grp"), 0);
     ASSERT_TRUE(loadResource(stream, "b.map", "game.grp"));
     EXPECT_EQ(streamBytes(stream), bytesOf("ten"));

@@ -1,14 +1,13 @@
 #include "mapout/quakemap.h"
 
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
-
-#include <gtest/gtest.h>
 
 #include "base/log.h"
 #include "platform/files.h"
 #include "support/logcapture.h"
+#include "support/platformvalues.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -185,13 +184,13 @@ TEST(QuakeMap, AnEmptyListMakesNoFile) {
 TEST(QuakeMap, AFailedWriteIsReportedAndKeepsTheOldFile) {
     TempDir dir;
     writeText("locked.map", "old contents");
-    ::chmod("locked.map", 0444);
+    makeReadOnly("locked.map");
     struct Case {
         const char* name;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"missing/out.map", "writeQuakeMap:: cannot write missing/out.map: No such file or directory\n"},
-        {"locked.map", "writeQuakeMap:: cannot write locked.map: Permission denied\n"},
+        {"missing/out.map", "writeQuakeMap:: cannot write missing/out.map: " + missingFolderReason() + "\n"},
+        {"locked.map", "writeQuakeMap:: cannot write locked.map: " + readOnlyReason() + "\n"},
     };
     for (const Case& c : cases) {
         areaList_t list = listOf({sampleArea()});

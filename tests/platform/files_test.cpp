@@ -1,16 +1,21 @@
 #include "platform/files.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <set>
 
+#include "support/platformvalues.h"
 #include "support/tempdir.h"
 
 namespace {
+
+// What a lookup finds for a name asked in another case: the name as asked
+// where the system ignores case itself, else the entry's own name.
+std::string found(const std::string& asked, const std::string& onDisk) {
+    return lookupKeepsAskedName ? asked : onDisk;
+}
 
 TEST(Files, FindsNamesIgnoringCase) {
     TempDir dir;
@@ -18,10 +23,11 @@ TEST(Files, FindsNamesIgnoringCase) {
     writeText("Maps/E1L1.MAP", "x");
     writeText("tiles034.art", "y");
     EXPECT_EQ(findFileForReading("Maps/E1L1.MAP"), "Maps/E1L1.MAP");
-    EXPECT_EQ(findFileForReading("maps/e1l1.map"), "Maps/E1L1.MAP");
-    EXPECT_EQ(findFileForReading("./MAPS/e1L1.Map"), "./Maps/E1L1.MAP");
-    EXPECT_EQ(findFileForReading("TILES034.ART"), "tiles034.art");
-    EXPECT_EQ(findFileForReading(dir.path() + "/maps/e1l1.map"), dir.path() + "/Maps/E1L1.MAP");
+    EXPECT_EQ(findFileForReading("maps/e1l1.map"), found("maps/e1l1.map", "Maps/E1L1.MAP"));
+    EXPECT_EQ(findFileForReading("./MAPS/e1L1.Map"), found("./MAPS/e1L1.Map", "./Maps/E1L1.MAP"));
+    EXPECT_EQ(findFileForReading("TILES034.ART"), found("TILES034.ART", "tiles034.art"));
+    EXPECT_EQ(findFileForReading(dir.path() + "/maps/e1l1.map"),
+              found(dir.path() + "/maps/e1l1.map", dir.path() + "/Maps/E1L1.MAP"));
     EXPECT_EQ(findFileForReading("maps"), "");  // a folder is not a file to read
     EXPECT_EQ(findFileForReading("missing.map"), "");
     std::vector<uint8_t> bytes;
@@ -53,6 +59,7 @@ TEST(Files, RangedReadsStopAtTheEndOfTheFile) {
 }
 
 TEST(Files, SeveralCaseMatchesTakeTheFirstInSortedOrder) {
+    if (lookupKeepsAskedName) GTEST_SKIP() << "names that differ only in case name one file here";
     TempDir dir;
     writeText("b.MAP", "upper");
     writeText("b.map", "lower");
@@ -64,7 +71,7 @@ TEST(Files, PlainFilesAreWritableRegularFiles) {
     TempDir dir;
     writeText("plain.map", "x");
     writeText("locked.map", "x");
-    ::chmod("locked.map", 0444);
+    makeReadOnly("locked.map");
     makeFolder("folder.map");
     EXPECT_TRUE(isPlainFile("plain.map"));
     EXPECT_FALSE(isPlainFile("locked.map"));
@@ -80,18 +87,18 @@ TEST(Files, ReplaceWritesCompleteFilesOnly) {
     EXPECT_EQ(readText("out.map"), "new!");
 
     writeText("locked.map", "keep");
-    ::chmod("locked.map", 0444);
+    makeReadOnly("locked.map");
     EXPECT_FALSE(writeFileReplacing("locked.map", "x", 1, reason));
-    EXPECT_EQ(reason, "Permission denied");
+    EXPECT_EQ(reason, readOnlyReason());
     EXPECT_EQ(readText("locked.map"), "keep");
 
     makeFolder("folder.map");
     EXPECT_FALSE(writeFileReplacing("folder.map", "x", 1, reason));
-    EXPECT_EQ(reason, "Is a directory");
+    EXPECT_EQ(reason, folderReason());
     EXPECT_TRUE(isFolder("folder.map"));
 
     EXPECT_FALSE(writeFileReplacing("missing/out.map", "x", 1, reason));
-    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_EQ(reason, missingFolderReason());
 }
 
 TEST(Files, FailurePartWayLeavesTheDestinationAndNoTemporary) {

@@ -33,5 +33,11 @@ runResult_t runSectorsmith(const std::vector<std::string>& arguments,
                            const std::optional<std::string>& stdinText = std::nullopt,
                            const std::string& folder = "", const runLimits_t& limits = {});
 
+// Runs `program`, one of the build's programs (sectorsmith or one of its
+// tools), the same way.
+runResult_t runBuiltProgram(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::optional<std::string>& stdinText = std::nullopt,
+                            const std::string& folder = "", const runLimits_t& limits = {});
+
 // The source tree, for tests that read bundled files.
 std::string sourceDir();

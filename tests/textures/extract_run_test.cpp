@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "support/artbuilder.h"
 #include "support/mapbuilder.h"
+#include "support/platformvalues.h"
 #include "support/runner.h"
 #include "support/tempdir.h"
 #include "support/texreaders.h"
@@ -238,7 +239,7 @@ TEST(ExtractRun, UnwritableTextureFileEndsTheRunWithStatusOne) {
     makeFolder(blocked);  // a folder where one texture file should be
     runResult_t run = runOnSample({"-TexExtractTGA", "PALETTE.DAT", "-TexFolder", "tex"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("writeTga:: cannot write " + blocked + ": Is a directory\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("writeTga:: cannot write " + blocked + ": " + folderReason() + "\n"), std::string::npos) << run.out;
     // The map is still written, and the run still reports its time.
     EXPECT_TRUE(fileExists("out.map"));
     EXPECT_NE(run.out.find("Converted in "), std::string::npos);

@@ -13,6 +13,7 @@
 #include "support/artbuilder.h"
 #include "support/containers.h"
 #include "support/logcapture.h"
+#include "support/platformvalues.h"
 #include "support/tempdir.h"
 #include "support/texreaders.h"
 
@@ -228,7 +229,7 @@ TEST(Extract, PackageInAMissingFolderFailsAndIsCounted) {
     options.texFolder = "textures/build";  // packages create no folder
     extractRun_t run = extract(mapUsing({{1, 2}}, {3}), texExtractWad3, "", options);
     EXPECT_EQ(run.failures, 1);
-    EXPECT_NE(run.log.find("writeWad:: cannot write textures/build.wad: No such file or directory\n"),
+    EXPECT_NE(run.log.find("writeWad:: cannot write textures/build.wad: " + missingFolderReason() + "\n"),
               std::string::npos);
     EXPECT_TRUE(run.log.ends_with("\n\n"));
 }
@@ -289,7 +290,7 @@ TEST(Extract, FolderThatCannotBeMadeIsOneFailure) {
     options.texFolder = "blocker";
     extractRun_t run = extract(mapUsing({{1, 2}}, {3}), texExtractTga, "", options);
     EXPECT_EQ(run.failures, 1);
-    EXPECT_NE(run.log.find("texExtract:: cannot create folder blocker: Not a directory\n"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("texExtract:: cannot create folder blocker: " + notAFolderReason() + "\n"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("writeTga"), std::string::npos) << run.log;
 }
 

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "platform/files.h"
 #include "support/logcapture.h"
+#include "support/platformvalues.h"
 #include "support/tempdir.h"
 #include "support/texreaders.h"
 
@@ -227,15 +228,15 @@ TEST(Writers, FileThatCannotBeWrittenIsReported) {
     TempDir dir;
     color_t palette = greyPalette();
     struct Case {
-        const char* message;
+        std::string message;
         std::function<bool()> write;
     };
     std::vector<tile_t> tiles = twoTiles();
     tile_t tile = solidTile(16, 16, opaque(0, 0, 0), 12);
     Case cases[] = {
-        {"writeTga:: cannot write tex/12.tga: No such file or directory\n", [&] { return writeTga("tex/12.tga", tile, anyFile); }},
-        {"writeMipTex:: cannot write tex/12.wal: No such file or directory\n", [&] { return writeMipTex("tex/12.wal", tile, palette, anyFile); }},
-        {"writeWad:: cannot write tex/pack.wad: No such file or directory\n", [&] { return writeWad("tex/pack.wad", tiles, palette, 3, anyFile); }},
+        {"writeTga:: cannot write tex/12.tga: " + missingFolderReason() + "\n", [&] { return writeTga("tex/12.tga", tile, anyFile); }},
+        {"writeMipTex:: cannot write tex/12.wal: " + missingFolderReason() + "\n", [&] { return writeMipTex("tex/12.wal", tile, palette, anyFile); }},
+        {"writeWad:: cannot write tex/pack.wad: " + missingFolderReason() + "\n", [&] { return writeWad("tex/pack.wad", tiles, palette, 3, anyFile); }},
     };
     for (Case& c : cases) {
         captureLog();

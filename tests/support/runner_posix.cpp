@@ -109,8 +109,15 @@ bool underAddressSanitizer() { return addressSanitizer; }
 
 runResult_t runSectorsmith(const std::vector<std::string>& arguments, const std::optional<std::string>& stdinText,
                            const std::string& folder, const runLimits_t& limits) {
+    return runBuiltProgram("sectorsmith", arguments, stdinText, folder, limits);
+}
+
+runResult_t runBuiltProgram(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::optional<std::string>& stdinText, const std::string& folder,
+                            const runLimits_t& limits) {
     runResult_t result;
-    std::vector<std::string> words{SECTORSMITH_BIN};
+    std::string binary = SECTORSMITH_BIN;
+    std::vector<std::string> words{binary.substr(0, binary.find_last_of('/') + 1) + program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());

@@ -1,0 +1,25 @@
+// Expectations that differ between the platforms, each written once with
+// this platform's value.
+#pragma once
+
+#include <string>
+
+// The syntax screen's name of the program run as "/usr/bin/sectorsmith" or
+// as the built binary: as typed on POSIX, upper-cased with ".EXE" on Windows.
+extern const char* const shownProgramName;
+
+// Whether a lookup that ignores case hands back the name as it was asked for
+// (Windows ignores case by itself) rather than the entry's own name (POSIX).
+extern const bool lookupKeepsAskedName;
+
+// Whether a file that is open can be replaced by another (POSIX) or not
+// (Windows keeps the name of an open file).
+extern const bool openFilesCanBeReplaced;
+
+// The system's reasons, in its own words, for the failures tests provoke:
+// replacing a read-only file, replacing a folder, writing into a folder that
+// does not exist, and writing into a "folder" that is a file.
+std::string readOnlyReason();
+std::string folderReason();
+std::string missingFolderReason();
+std::string notAFolderReason();

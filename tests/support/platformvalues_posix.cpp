@@ -1,0 +1,14 @@
+#include "support/platformvalues.h"
+
+#include <cerrno>
+
+#include "platform/files.h"
+
+const char* const shownProgramName = "sectorsmith";
+const bool openFilesCanBeReplaced = true;
+const bool lookupKeepsAskedName = false;
+
+std::string readOnlyReason() { return systemReasonText(EACCES); }
+std::string folderReason() { return systemReasonText(EISDIR); }
+std::string missingFolderReason() { return systemReasonText(ENOENT); }
+std::string notAFolderReason() { return systemReasonText(ENOTDIR); }
