@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/settings.h"
+#include "platform/programname.h"
 #include "support/cmdline.h"
 #include "support/platformvalues.h"
 #include "support/stdstreams.h"

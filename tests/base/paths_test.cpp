@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "support/platformvalues.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(Paths, MakeFoldersGivesTheReasonOfTheFirstFolderItCannotMake) {
     writeText("file", "x");
     std::string reason;
     EXPECT_FALSE(makeFolders("file/sub/", reason));
-    EXPECT_EQ(reason, "Not a directory");
+    EXPECT_EQ(reason, notAFolderReason());
     EXPECT_FALSE(makeFolders("/proc/none/", reason));
     EXPECT_FALSE(reason.empty());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/platformvalues.h"
+
 namespace {
 
 TEST(ProgramName, BothRulesAndThisBuildsOne) {
@@ -21,7 +23,7 @@ TEST(ProgramName, BothRulesAndThisBuildsOne) {
         EXPECT_EQ(posixProgramName(c.invokedAs), c.posix);
         EXPECT_EQ(windowsProgramName(c.invokedAs), c.windows);
     }
-    EXPECT_EQ(syntaxProgramName("/usr/bin/sectorsmith"), "sectorsmith");
+    EXPECT_EQ(syntaxProgramName("/usr/bin/sectorsmith"), shownProgramName);
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST(Extract, EveryUnwritableTileFileIsCountedAndTheRestGoOn) {
     extractRun_t run = extract(mapUsing({{1, 2}}, {3}), texExtractTga, "", options);
     EXPECT_EQ(run.failures, 2);
     for (const char* file : {"tex/1.tga", "tex/3.tga"})
-        EXPECT_NE(run.log.find(std::string("writeTga:: cannot write ") + file + ": Is a directory\n"),
+        EXPECT_NE(run.log.find(std::string("writeTga:: cannot write ") + file + ": " + folderReason() + "\n"),
                   std::string::npos)
             << run.log;
     EXPECT_TRUE(fileExists("tex/2.tga"));
