@@ -5,6 +5,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cwchar>
 
 #include "platform/widetext.h"
@@ -73,13 +74,31 @@ constexpr int pendingSlots = 64;
 wchar_t pendingNames[pendingSlots][MAX_PATH];
 volatile LONG pendingUsed[pendingSlots];
 
-// Removes the temporary files, then lets the event end the program as it
-// would have. They are open without keeping others from removing them, so
-// they go as soon as the program has ended.
-BOOL WINAPI removePendingOnEvent(DWORD) {
+// Removes the temporary files. They are open without keeping others from
+// removing them, so they go as soon as the program has ended.
+void removePending() {
     for (int i = 0; i < pendingSlots; ++i)
         if (pendingUsed[i]) DeleteFileW(pendingNames[i]);
+}
+
+// A console event (Ctrl+C, Ctrl+Break, the console closed, the user logging
+// off): the files go, then the event ends the program as it would have.
+BOOL WINAPI removePendingOnEvent(DWORD) {
+    removePending();
     return FALSE;
+}
+
+// The C library's signals (Ctrl+C reaches a program as SIGINT there, and
+// raise can send any of them): the files go, then the signal does what it
+// did before.
+const int cleanedSignals[] = {SIGINT, SIGTERM, SIGBREAK};
+void (*cleanedPrevious[sizeof cleanedSignals / sizeof cleanedSignals[0]])(int);
+
+void removePendingOnSignal(int signal) {
+    removePending();
+    for (size_t i = 0; i < sizeof cleanedSignals / sizeof cleanedSignals[0]; ++i)
+        if (cleanedSignals[i] == signal) std::signal(signal, cleanedPrevious[i]);
+    std::raise(signal);
 }
 
 void installEventCleanup() {
@@ -87,6 +106,8 @@ void installEventCleanup() {
     if (installed) return;
     installed = true;
     SetConsoleCtrlHandler(removePendingOnEvent, TRUE);
+    for (size_t i = 0; i < sizeof cleanedSignals / sizeof cleanedSignals[0]; ++i)
+        cleanedPrevious[i] = std::signal(cleanedSignals[i], removePendingOnSignal);
 }
 
 int addPending(const wchar_t* name) {

@@ -147,12 +147,12 @@ TEST(Files, BatchPutsEveryQueuedFileInPlaceAtItsEnd) {
     TempDir dir;
     writeText("1.wal", "old1");
     writeText("2.wal", "old2");
-    ::chmod("2.wal", 0444);
+    makeReadOnly("2.wal");
     replaceBatch_t batch;
     std::string reason;
     EXPECT_TRUE(queueReplace(batch, "1.wal", "new1", 4, reason)) << reason;
     EXPECT_FALSE(queueReplace(batch, "2.wal", "new2", 4, reason));
-    EXPECT_EQ(reason, "Permission denied");
+    EXPECT_EQ(reason, readOnlyReason());
     EXPECT_TRUE(queueReplace(batch, "3.wal", "new3", 4, reason)) << reason;
     EXPECT_TRUE(queueReplace(batch, "4.wal", "new4", 4, reason)) << reason;
     EXPECT_FALSE(replaceBatchFull(batch));
@@ -163,7 +163,7 @@ TEST(Files, BatchPutsEveryQueuedFileInPlaceAtItsEnd) {
     std::vector<replaceFailure_t> failures = finishReplaceBatch(batch);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].destination, "4.wal");
-    EXPECT_EQ(failures[0].reason, "Is a directory");
+    EXPECT_EQ(failures[0].reason, folderReason());
     EXPECT_TRUE(batch.files.empty());
     EXPECT_EQ(readText("1.wal"), "new1");
     EXPECT_EQ(readText("2.wal"), "old2");
@@ -188,7 +188,7 @@ TEST(FilesDeathTest, BatchStoppedBeforeItsEndLeavesEveryDestinationAsItWas) {
             queueReplace(batch, "3.wal", "new3", 4, reason);
             std::raise(SIGTERM);
         },
-        testing::KilledBySignal(SIGTERM), "");
+        [](int status) { return endedBySignal(status, SIGTERM); }, "");
     EXPECT_EQ(readText("1.wal"), "old1");
     EXPECT_EQ(readText("2.wal"), "old2");
     EXPECT_EQ(entriesHere(), (std::set<std::string>{"1.wal", "2.wal"}));

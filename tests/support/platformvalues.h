@@ -23,3 +23,7 @@ std::string readOnlyReason();
 std::string folderReason();
 std::string missingFolderReason();
 std::string notAFolderReason();
+
+// Whether a death test's child ended through `signal`: killed by it on
+// POSIX; on Windows the C library's default action exits with status 3.
+bool endedBySignal(int status, int signal);

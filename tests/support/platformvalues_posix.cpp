@@ -1,5 +1,7 @@
 #include "support/platformvalues.h"
 
+#include <sys/wait.h>
+
 #include <cerrno>
 
 #include "platform/files.h"
@@ -12,3 +14,5 @@ std::string readOnlyReason() { return systemReasonText(EACCES); }
 std::string folderReason() { return systemReasonText(EISDIR); }
 std::string missingFolderReason() { return systemReasonText(ENOENT); }
 std::string notAFolderReason() { return systemReasonText(ENOTDIR); }
+
+bool endedBySignal(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }

@@ -14,3 +14,5 @@ std::string readOnlyReason() { return systemReasonText(ERROR_ACCESS_DENIED); }
 std::string folderReason() { return systemReasonText(ERROR_ACCESS_DENIED); }
 std::string missingFolderReason() { return systemReasonText(ERROR_DIRECTORY); }
 std::string notAFolderReason() { return systemReasonText(ERROR_DIRECTORY); }
+
+bool endedBySignal(int status, int) { return status == 3; }

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "platform/files.h"
@@ -261,7 +258,7 @@ TEST(Extract, PerTileBatchSkipsTheKeptAndReportsTheReadOnly) {
     makeFolder("tex");
     writeText("tex/4.wal", "keep me");
     writeText("tex/9.wal", "read only");
-    ::chmod("tex/9.wal", 0444);
+    makeReadOnly("tex/9.wal");
     options.texFolder = "tex";
     options.mayReplace = [](const std::string& name) {
         return name == "tex/4.wal" ? replaceLeave_t::keep : replaceLeave_t::write;
@@ -270,7 +267,7 @@ TEST(Extract, PerTileBatchSkipsTheKeptAndReportsTheReadOnly) {
     for (int16_t k = 0; k < 20; ++k) walls.push_back(k);
     extractRun_t run = extract(mapUsing({{1, 2}}, walls), texExtractWal, "out.pal", options);
     EXPECT_EQ(run.failures, 1);
-    EXPECT_NE(run.log.find("writeMipTex:: cannot write tex/9.wal: Permission denied\n"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("writeMipTex:: cannot write tex/9.wal: " + readOnlyReason() + "\n"), std::string::npos) << run.log;
     EXPECT_EQ(readText("tex/4.wal"), "keep me");
     EXPECT_EQ(readText("tex/9.wal"), "read only");
     for (int k = 0; k < 20; ++k) {
