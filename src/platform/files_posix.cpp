@@ -134,6 +134,19 @@ void installSignalCleanup() {
         ::sigaction(cleanedSignals[i], &action, &cleanedPrevious[i]);
 }
 
+// Holds off the cleaned signals while a temporary name comes into being
+// and is recorded, so a signal never falls between the two.
+struct cleanedSignalsHeld {
+    sigset_t previous;
+    cleanedSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : cleanedSignals) sigaddset(&held, signal);
+        ::sigprocmask(SIG_BLOCK, &held, &previous);
+    }
+    ~cleanedSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous, nullptr); }
+};
+
 int addPending(const std::string& name) {
     if (name.size() >= pendingNameSize) return -1;
     for (int i = 0; i < pendingSlots; ++i) {
@@ -193,6 +206,7 @@ int openUnnamed(const std::string& folder, mode_t mode) {
 int openNamed(const std::string& folder, mode_t mode, std::string& name, int& slot) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryName(folder);
+        cleanedSignalsHeld held;
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) slot = addPending(name);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -207,6 +221,7 @@ bool nameUnnamed(replaceFile_t& out) {
     std::string link = "/proc/self/fd/" + std::to_string(::fileno(out.file));
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = temporaryName(folderOf(out.target));
+        cleanedSignalsHeld held;
         if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             out.temporary = name;
             out.pendingSlot = addPending(name);
@@ -407,17 +422,21 @@ namespace {
 // Everything of commitReplace after the bytes are durable: the temporary
 // file named, closed and renamed over its target.
 bool placeReplace(replaceFile_t& out) {
-    if (!out.failed && out.unnamed && !nameUnnamed(out)) out.failed = true;
-    if (std::fclose(out.file) != 0) failWith(out, errno);
-    out.file = nullptr;
     if (!out.failed) {
         out.reason = refusalReason(out.target);
         out.failed = !out.reason.empty();
     }
+    // An unnamed file gets its name only now and is renamed at once: a kill
+    // that cannot be caught leaves a temporary behind only between the two.
+    if (!out.failed && out.unnamed && !nameUnnamed(out)) out.failed = true;
     if (!out.failed && std::rename(out.temporary.c_str(), out.target.c_str()) != 0) failWith(out, errno);
-    if (out.failed) ::unlink(out.temporary.c_str());
+    if (out.failed && !out.temporary.empty()) ::unlink(out.temporary.c_str());
     out.temporary.clear();
     dropPending(out.pendingSlot);
+    // The bytes were flushed and synced before: closing only releases the
+    // file, and what is already in place stays the result.
+    std::fclose(out.file);
+    out.file = nullptr;
     return !out.failed;
 }
 
