@@ -91,8 +91,10 @@ loop_t buildLoop(const map_t& map, const sectorWalls_t& walls, int32_t loopStart
 // order found; each loop must occupy the run of walls after the previous one.
 std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
     sectorWalls_t walls(map, sector);
-    logMessage("firstWall: " + std::to_string(walls.first), 4);
-    logMessage("wallCount: " + std::to_string(walls.count), 4);
+    if (logShows(4)) {
+        logMessage("firstWall: " + std::to_string(walls.first), 4);
+        logMessage("wallCount: " + std::to_string(walls.count), 4);
+    }
     std::vector<loop_t> loops;
     int32_t loopStart = walls.first;
     int32_t cur = walls.first;

@@ -279,12 +279,22 @@ line_t slopeLine(const map_t& map, int32_t sector) {
     return makeLine(wallPoint(map.walls[w2]), wallPoint(map.walls[w1]));
 }
 
-int32_t slopeZ(const line_t& line, int32_t z, int16_t slope, xy_t point) {
+namespace {
+
+double lineNorm(const line_t& line) { return std::sqrt(line.a * line.a + line.b * line.b); }
+
+// slopeZ with the line's norm taken once for all the points of a sector.
+int32_t slopeZWithNorm(const line_t& line, double norm, int32_t z, int16_t slope, xy_t point) {
     // A zero-length first wall gives no direction to slope along: flat.
     if (slope == 0 || (line.a == 0 && line.b == 0)) return z;
-    double distance =
-        (line.a * point.x + line.b * point.y + line.c) / std::sqrt(line.a * line.a + line.b * line.b);
+    double distance = (line.a * point.x + line.b * point.y + line.c) / norm;
     return clampToInt32(roundHalfEven(z - distance * (slope / 256.0)));
+}
+
+}  // namespace
+
+int32_t slopeZ(const line_t& line, int32_t z, int16_t slope, xy_t point) {
+    return slopeZWithNorm(line, lineNorm(line), z, slope, point);
 }
 
 void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* ceilMax,
@@ -298,10 +308,11 @@ void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* c
     // A sector whose walls leave the table keeps its plain heights.
     if ((floorSloped || ceilingSloped) && sectorWallsInMap(map, sector)) {
         line_t line = slopeLine(map, sector);
+        double norm = lineNorm(line);
         for (int32_t w = s.firstWall; w < s.firstWall + s.wallCount; ++w) {
             xy_t p = wallPoint(map.walls[w]);
             if (floorSloped) {
-                int32_t h = slopeZ(line, s.floorZ, s.floorSlope, p);
+                int32_t h = slopeZWithNorm(line, norm, s.floorZ, s.floorSlope, p);
                 if (h > fMax) {
                     fMax = h;
                 } else if (h < fMin) {
@@ -309,7 +320,7 @@ void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* c
                 }
             }
             if (ceilingSloped) {
-                int32_t h = slopeZ(line, s.ceilingZ, s.ceilingSlope, p);
+                int32_t h = slopeZWithNorm(line, norm, s.ceilingZ, s.ceilingSlope, p);
                 if (h < cMin) {
                     cMin = h;
                 } else if (h > cMax) {
