@@ -1,5 +1,6 @@
 #include "base/numtext.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,25 +17,40 @@ const double gridScale = 65536.0;
 const uint64_t gridMask = (uint64_t(1) << gridBits) - 1;
 const uint64_t fivePowerGrid = 152587890625ULL;  // 5^16: a grid step in units of 1e-16
 const double exactLimit = 9007199254740992.0;     // 2^53
-const int maxDigits = 16;
-const uint64_t fractionScale = 10000000000000000ULL;  // 1e16
+constexpr int maxDigits = 16;
+constexpr int coordDecimals = 4;  // plane coordinates are cut after four decimals
 const uint64_t smallestFixed = 1000000000000ULL;      // 0.0001 in units of 1e-16
 
+constexpr uint64_t powersOfTen[maxDigits + 1] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL};
+
 // The exact decimal parts of a grid value: its whole part, and its fraction
-// as `fractionDigits` decimals (trailing zeros dropped) held in `fraction`.
+// in units of 1e-16 with the number of decimals it really has.
 struct gridText_t {
     bool negative = false;
     uint64_t whole = 0;
-    char fraction[maxDigits];
+    uint64_t fraction = 0;  // 0 .. 1e16 - 1
     int fractionDigits = 0;
 };
 
 int decimalDigits(uint64_t n) {
     int digits = 1;
-    while (n >= 10) {
-        n /= 10;
-        ++digits;
-    }
+    while (digits < maxDigits && n >= powersOfTen[digits]) ++digits;
     return digits;
 }
 
@@ -43,36 +59,38 @@ int decimalDigits(uint64_t n) {
 bool splitGrid(double value, gridText_t& text) {
     double scaled = value * gridScale;  // exact: a power of two
     double magnitude = std::fabs(scaled);
-    if (!(magnitude < exactLimit) || magnitude != std::floor(magnitude)) return false;
+    if (!(magnitude < exactLimit)) return false;
+    // Below 2^53 the conversion to an integer and back is exact for whole
+    // values only.
     uint64_t steps = uint64_t(magnitude);
+    if (double(steps) != magnitude) return false;
+    uint64_t units = steps & gridMask;
     text.negative = std::signbit(value);
     text.whole = steps >> gridBits;
-    uint64_t fraction = (steps & gridMask) * fivePowerGrid;
-    if (text.whole == 0 && fraction != 0 && fraction < smallestFixed) return false;
-    int digits = 0;
-    if (fraction != 0) {
-        digits = maxDigits;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --digits;
-        }
-        for (int i = digits - 1; i >= 0; --i) {
-            text.fraction[i] = char('0' + fraction % 10);
-            fraction /= 10;
-        }
-    }
-    text.fractionDigits = digits;
-    if (text.whole != 0 && decimalDigits(text.whole) + digits > maxDigits) return false;
+    text.fraction = units * fivePowerGrid;
+    if (text.whole == 0 && units != 0 && text.fraction < smallestFixed) return false;
+    // units / 2^16 with units = odd x 2^t has exactly 16 - t decimals.
+    text.fractionDigits = units == 0 ? 0 : gridBits - std::countr_zero(units);
+    if (text.whole != 0 && decimalDigits(text.whole) + text.fractionDigits > maxDigits) return false;
     return true;
 }
 
-char* writeGrid(char* out, const gridText_t& text, int maxFraction) {
+// At most `shown` decimals (4 for plane coordinates, all 16 otherwise),
+// taken from the leading digits of the fraction.
+template <int shown>
+char* writeGrid(char* out, const gridText_t& text) {
     if (text.negative) *out++ = '-';
     out = std::to_chars(out, out + realTextCapacity, text.whole).ptr;
-    int digits = text.fractionDigits < maxFraction ? text.fractionDigits : maxFraction;
+    int digits = text.fractionDigits < shown ? text.fractionDigits : shown;
     if (digits > 0) {
         *out++ = '.';
-        std::memcpy(out, text.fraction, size_t(digits));
+        uint64_t lead = text.fraction / powersOfTen[maxDigits - shown];
+        char buffer[shown];
+        for (int i = shown - 1; i >= 0; --i) {
+            buffer[i] = char('0' + lead % 10);
+            lead /= 10;
+        }
+        std::memcpy(out, buffer, size_t(digits));
         out += digits;
     }
     return out;
@@ -108,14 +126,14 @@ bool contains(const char* begin, const char* end, const char* what) {
 
 char* writeReal(char* out, double value) {
     gridText_t text;
-    if (splitGrid(value, text)) return writeGrid(out, text, maxDigits);
+    if (splitGrid(value, text)) return writeGrid<maxDigits>(out, text);
     return writeGeneral(out, value);
 }
 
 char* writeCoord(char* out, double value, bool integerPlanes) {
     if (integerPlanes) return writeReal(out, std::floor(value));
     gridText_t text;
-    if (splitGrid(value, text)) return writeGrid(out, text, 4);
+    if (splitGrid(value, text)) return writeGrid<coordDecimals>(out, text);
     char* end = writeGeneral(out, value);
     char* dot = static_cast<char*>(std::memchr(out, '.', size_t(end - out)));
     if (!dot) return end;
