@@ -8,6 +8,7 @@ set(MINGW_TRIPLE x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLE}-windres)
+set(CMAKE_STRIP ${MINGW_TRIPLE}-strip)
 
 # Libraries and headers come from the target's root only; tools from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE})

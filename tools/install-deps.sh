@@ -6,7 +6,8 @@
 #
 #   tools/install-deps.sh program   cmake, make, g++: the program alone
 #   tools/install-deps.sh tests     and GoogleTest: the program and its tests
-#   tools/install-deps.sh ci        and clang, libFuzzer, Google Benchmark
+#   tools/install-deps.sh ci        and clang, libFuzzer, Google Benchmark,
+#                                   mingw-w64 and wine for the Windows build
 set -eu
 
 usage() {
@@ -38,6 +39,11 @@ if [ "$1" = ci ]; then
     # libFuzzer's runtime comes with the clang of the release.
     clang_major=$(clang++ --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
     [ -n "$clang_major" ] && want_package "libclang-rt-$clang_major-dev"
+    # The Windows build: mingw-w64, GoogleTest's sources for it, and wine to
+    # run its tests.
+    want_command x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+    want_package googletest
+    want_command wine wine
 fi
 
 # The presets need cmake 3.25; an older one (Ubuntu 22.04 has 3.22) is not
