@@ -9,12 +9,11 @@
 #include <csignal>
 #include <cstdio>
 
+#include "platform/consolecolumn.h"
 #include "platform/keystream.h"
 
 namespace {
 
-int currentColumn = 1;  // 1-based column of the next character printed
-int savedColumn = 1;    // the column noted by consoleSaveCursor
 
 // Foreground only: the background stays as the user's terminal has it. Light
 // grey is the terminal's own default foreground.
@@ -23,19 +22,6 @@ const char* sgrFor(int color) {
         case colorDarkGrey: return "\x1b[90m";
         case colorWhite: return "\x1b[97m";
         default: return "\x1b[39m";
-    }
-}
-
-void writeRaw(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-// Keeps the column in step with what was printed: a line end starts column 1,
-// and every UTF-8 lead byte or ASCII character takes one column.
-void track(const std::string& text) {
-    for (unsigned char c : text) {
-        if (c == '\n')
-            currentColumn = 1;
-        else if ((c & 0xC0) != 0x80)
-            ++currentColumn;
     }
 }
 
@@ -132,25 +118,12 @@ int consoleWidth() {
 }
 
 void consoleSetColor(int color) {
-    if (consoleOutputIsTerminal()) writeRaw(sgrFor(color));
+    if (consoleOutputIsTerminal()) consoleWriteText(sgrFor(color));
 }
 
-void consolePrint(const std::string& text) {
-    writeRaw(text);
-    track(text);
-}
+void consoleWriteText(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void consolePrintLine(const std::string& text) { consolePrint(text + "\n"); }
-
-void consoleForgetColumn() {
-    currentColumn = 1;
-    savedColumn = 1;
-}
-
-void consoleMoveToColumn(int column) {
-    if (currentColumn > column) consolePrint("\n");
-    if (currentColumn < column) consolePrint(std::string(column - currentColumn, ' '));
-}
+void consoleMoveToColumn(int column) { padToColumn(column); }
 
 void consolePrintRule(bool endLine) {
     int width = consoleWidth();
@@ -158,8 +131,8 @@ void consolePrintRule(bool endLine) {
     for (int i = 0; i < width; ++i) rule += "\xE2\x94\x80";  // U+2500, code page 437's 196
     // A terminal wraps after a full row by itself; a pipe needs the line end.
     if (endLine || !consoleOutputIsTerminal()) rule += "\n";
-    writeRaw(rule);
-    currentColumn = 1;
+    consoleWriteText(rule);
+    setPrintedColumn(1);
 }
 
 void consoleFlush() { std::fflush(stdout); }
@@ -184,11 +157,11 @@ consoleLine_t consoleReadLine(std::string& line, size_t maxLength) {
 }
 
 void consoleSaveCursor() {
-    savedColumn = currentColumn;
-    if (consoleOutputIsTerminal()) writeRaw("\x1b" "7");
+    notePrintedColumn();
+    if (consoleOutputIsTerminal()) consoleWriteText("\x1b" "7");
 }
 
 void consoleRestoreCursor() {
-    currentColumn = savedColumn;
-    if (consoleOutputIsTerminal()) writeRaw("\x1b" "8");
+    returnToNotedColumn();
+    if (consoleOutputIsTerminal()) consoleWriteText("\x1b" "8");
 }

@@ -6,14 +6,13 @@
 
 #include <cstdio>
 
+#include "platform/consolecolumn.h"
 #include "platform/keystream.h"
 #include "platform/widetext.h"
 #include "platform/winconsole.h"
 
 namespace {
 
-int currentColumn = 1;  // 1-based column of the next character printed
-int savedColumn = 1;    // the column noted by consoleSaveCursor
 COORD savedCursor{};
 
 // Redirected streams carry the same bytes as on POSIX: no CR is added to a
@@ -37,30 +36,6 @@ HANDLE consoleOf(std::FILE* stream) {
 
 bool screenInfo(HANDLE console, CONSOLE_SCREEN_BUFFER_INFO& info) {
     return console && GetConsoleScreenBufferInfo(console, &info);
-}
-
-// Keeps the column in step with what was printed: a line end starts column 1,
-// and every UTF-8 lead byte or ASCII character takes one column.
-void track(const std::string& text) {
-    for (unsigned char c : text) {
-        if (c == '\n')
-            currentColumn = 1;
-        else if ((c & 0xC0) != 0x80)
-            ++currentColumn;
-    }
-}
-
-// On a console the text goes out as UTF-16, so every name shows as typed;
-// redirected, it goes out as the UTF-8 bytes themselves.
-void writeText(const std::string& text) {
-    if (HANDLE console = consoleOf(stdout)) {
-        std::fflush(stdout);
-        std::wstring wide = widenText(text);
-        DWORD written = 0;
-        WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        return;
-    }
-    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 // Waits for the next key event of the console input, without echo; Ctrl+C
@@ -88,6 +63,19 @@ int readByte(int) {
 
 }  // namespace
 
+// On a console the text goes out as UTF-16, so every name shows as typed;
+// redirected, it goes out as the UTF-8 bytes themselves.
+void consoleWriteText(const std::string& text) {
+    if (HANDLE console = consoleOf(stdout)) {
+        std::fflush(stdout);
+        std::wstring wide = widenText(text);
+        DWORD written = 0;
+        WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
 bool consoleOutputIsTerminal() { return consoleOf(stdout) != nullptr; }
 bool consoleInputIsTerminal() { return consoleOf(stdin) != nullptr; }
 
@@ -104,24 +92,11 @@ void consoleSetColor(int color) {
     SetConsoleTextAttribute(console, textAttributeFor(info.wAttributes, color));
 }
 
-void consolePrint(const std::string& text) {
-    writeText(text);
-    track(text);
-}
-
-void consolePrintLine(const std::string& text) { consolePrint(text + "\n"); }
-
-void consoleForgetColumn() {
-    currentColumn = 1;
-    savedColumn = 1;
-}
-
 void consoleMoveToColumn(int column) {
     HANDLE console = consoleOf(stdout);
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!screenInfo(console, info)) {
-        if (currentColumn > column) consolePrint("\n");
-        if (currentColumn < column) consolePrint(std::string(column - currentColumn, ' '));
+        padToColumn(column);
         return;
     }
     if (info.dwCursorPosition.X + 1 > column) {
@@ -129,7 +104,7 @@ void consoleMoveToColumn(int column) {
         screenInfo(console, info);
     }
     SetConsoleCursorPosition(console, COORD{static_cast<SHORT>(column - 1), info.dwCursorPosition.Y});
-    currentColumn = column;
+    setPrintedColumn(column);
 }
 
 void consolePrintRule(bool endLine) {
@@ -142,13 +117,13 @@ void consolePrintRule(bool endLine) {
         // A full row moves the cursor on by itself on most consoles; a line end
         // after it would leave an empty line.
         CONSOLE_SCREEN_BUFFER_INFO info;
-        if (endLine && screenInfo(console, info) && info.dwCursorPosition.X != 0) writeText("\n");
+        if (endLine && screenInfo(console, info) && info.dwCursorPosition.X != 0) consoleWriteText("\n");
     } else {
         std::string rule;
         for (int i = 0; i < width; ++i) rule += "\xE2\x94\x80";  // U+2500 in UTF-8
-        writeText(rule + "\n");
+        consoleWriteText(rule + "\n");
     }
-    currentColumn = 1;
+    setPrintedColumn(1);
 }
 
 void consoleFlush() { std::fflush(stdout); }
@@ -178,12 +153,12 @@ consoleLine_t consoleReadLine(std::string& line, size_t maxLength) {
 }
 
 void consoleSaveCursor() {
-    savedColumn = currentColumn;
+    notePrintedColumn();
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (screenInfo(consoleOf(stdout), info)) savedCursor = info.dwCursorPosition;
 }
 
 void consoleRestoreCursor() {
-    currentColumn = savedColumn;
+    returnToNotedColumn();
     if (HANDLE console = consoleOf(stdout)) SetConsoleCursorPosition(console, savedCursor);
 }

@@ -16,6 +16,7 @@ public:
 
 private:
     int saved_;
+    std::string leftName_;  // the temporary file's name, while it has one
 };
 
 // Collects everything written to stdout from construction until take().
@@ -32,4 +33,5 @@ public:
 private:
     int saved_ = -1;
     int file_ = -1;
+    std::string leftName_;  // the temporary file's name, while it has one
 };
