@@ -175,7 +175,6 @@ TEST(Files, BatchPutsEveryQueuedFileInPlaceAtItsEnd) {
 // A run that stops between the writes and the renames: every destination
 // keeps its old bytes and no temporary file is left.
 TEST(FilesDeathTest, BatchStoppedBeforeItsEndLeavesEveryDestinationAsItWas) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir dir;
     writeText("1.wal", "old1");
     writeText("2.wal", "old2");
