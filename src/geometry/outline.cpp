@@ -155,18 +155,44 @@ bool liesOnEdge(xy_t p, xy_t a, xy_t b) {
     return (p.x - a.x) / (b.x - a.x) == (p.y - a.y) / (b.y - a.y);
 }
 
+// The height spans of the outer loop's edges in runs of spanEdges, so that
+// a bridge's ray passes over the runs that lie wholly above or below it.
+const int32_t spanEdges = 32;
+
+struct edgeSpans_t {
+    std::vector<heightSpan_t> spans;
+};
+
+// Brings the spans up to date from the run holding edge first onward: the
+// edges before it are unchanged.
+void updateSpans(const shape_t& outer, edgeSpans_t& index, int32_t first) {
+    int32_t runs = (outer.count + spanEdges - 1) / spanEdges;
+    index.spans.resize(size_t(runs));
+    for (int32_t r = first / spanEdges; r < runs; ++r) {
+        heightSpan_t span;
+        int32_t end = std::min(outer.count, (r + 1) * spanEdges);
+        for (int32_t k = r * spanEdges; k < end; ++k)
+            widenSpan(span, toXY(outer.points[k]), toXY(outer.points[k + 1 == outer.count ? 0 : k + 1]));
+        index.spans[size_t(r)] = span;
+    }
+}
+
 // Finds where the inner loop's point p joins the outer loop: the first edge
 // it lies on, else the nearest crossing of a ray toward growing x (the last
 // edge wins among equal distances). False when neither exists. Both tests
-// look only at the edges that reach the height of p; the others can neither
-// hold p nor meet the ray.
-bool findBridge(const shape_t& outer, xy_t p, double reach, int32_t& edge, xy_t& bridge,
-                std::vector<int32_t>& nearby) {
+// look only at the edges that reach the height of p, in edge order; the
+// others can neither hold p nor meet the ray.
+bool findBridge(const shape_t& outer, const edgeSpans_t& index, xy_t p, double reach, int32_t& edge,
+                xy_t& bridge, std::vector<int32_t>& nearby) {
     auto from = [&](int32_t k) { return toXY(outer.points[k]); };
     auto to = [&](int32_t k) { return toXY(outer.points[k + 1 == outer.count ? 0 : k + 1]); };
     nearby.clear();
-    for (int32_t k = 0; k < outer.count; ++k)
-        if (mayMeetRayAlongX(p, from(k), to(k))) nearby.push_back(k);
+    for (size_t r = 0; r < index.spans.size(); ++r) {
+        if (!mayMeetRayInSpan(p, index.spans[r])) continue;
+        int32_t end = std::min(outer.count, int32_t(r + 1) * spanEdges);
+        for (int32_t k = int32_t(r) * spanEdges; k < end; ++k)
+            if (mayMeetRayAlongX(p, from(k), to(k))) nearby.push_back(k);
+    }
     for (int32_t k : nearby) {
         if (liesOnEdge(p, from(k), to(k))) {
             edge = k;
@@ -208,16 +234,20 @@ void splice(shape_t& outer, int32_t k, xy_t bridge, const shape_t& inner, int32_
 bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
     shape_t& outer = loops[0].shape;
     std::vector<int32_t> nearby;
+    edgeSpans_t index;
+    if (loops.size() > 1) updateSpans(outer, index, 0);
     for (size_t j = 1; j < loops.size(); ++j) {
         logMessage("Merging loop[" + std::to_string(j) + "] to outer loop", 3);
         const loop_t& inner = loops[j];
         int32_t edge = 0;
         xy_t bridge;
-        if (!findBridge(outer, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge, nearby)) {
+        if (!findBridge(outer, index, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge, nearby)) {
             logError("Sector2Area:: failed to merge innerLoop[" + std::to_string(j) + "] to " + sectorText(sector));
             return false;
         }
         splice(outer, edge, bridge, inner.shape, inner.rightmost);
+        // Edge edge now ends at the bridge; every later edge moved up.
+        updateSpans(outer, index, edge);
     }
     return true;
 }

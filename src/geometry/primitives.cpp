@@ -169,6 +169,28 @@ bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b) {
     return !(p.y > std::max(a.y, b.y) + margin || p.y < std::min(a.y, b.y) - margin);
 }
 
+void widenSpan(heightSpan_t& span, xy_t a, xy_t b) {
+    for (double y : {a.y, b.y}) {
+        if (std::isnan(y)) {
+            span.low = -INFINITY;
+            span.high = INFINITY;
+        }
+        span.low = std::min(span.low, y);
+        span.high = std::max(span.high, y);
+    }
+}
+
+bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span) {
+    // Each edge's margin sums |p.y| and its two heights' magnitudes in this
+    // order, and none of those lies above the span's largest. Rounding is
+    // monotone, so the same sum of the largest bounds every edge's sum, and
+    // four times its share (rather than one) bounds every edge's margin
+    // however its product and sum are rounded.
+    double largest = std::max(std::fabs(span.low), std::fabs(span.high));
+    double margin = 0x1p-38 * (std::fabs(p.y) + largest + largest + 1);
+    return !(p.y > span.high + margin || p.y < span.low - margin);
+}
+
 int cornerSide(xy_t a, xy_t b, xy_t c) {
     corner_t k = cornerOf(a, b, c);
     if (!plainly(k, clearSideSine2)) return 0;

@@ -3,6 +3,7 @@
 // Coordinates are Build units as stored; nothing here scales or mirrors.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,17 @@ bool intersectSegmentTo(const line_t& a, xy_t p, xy_t q, xy_t* crossing);
 // ray toward growing x from p (made by makeLine(p, {p.x + length, p.y})):
 // the edge lies wholly above or below the ray by more than rounding bridges.
 bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b);
+
+// The heights a run of edges spans, for ruling out the whole run at once.
+// A run holding a NaN height spans everything.
+struct heightSpan_t {
+    double low = INFINITY;
+    double high = -INFINITY;
+};
+void widenSpan(heightSpan_t& span, xy_t a, xy_t b);
+// False only where mayMeetRayAlongX(p, a, b) is false for every edge a-b
+// the span was widened by.
+bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span);
 
 // Which side of 180 degrees angleAt(a, b, c, 360) lies on, told from the
 // cross product of the two edges where that is plain: +1 below 180, -1

@@ -375,7 +375,8 @@ TEST(StepwiseComparison, AreaClippingGivesTheSamePiecesAndSpendsTheSameBudget) {
 
 // The hole bridging looks only at the edges that may meet its ray: every
 // edge it passes over must be one the crossing test refuses, down to values
-// an ulp apart and large coordinates.
+// an ulp apart and large coordinates, and every run of edges it passes
+// over must hold only such edges.
 TEST(StepwiseComparison, BridgingSkipsOnlyEdgesTheRayCannotMeet) {
     std::mt19937_64 random(5);
     std::uniform_real_distribution<double> unit(-1, 1);
@@ -393,7 +394,20 @@ TEST(StepwiseComparison, BridgingSkipsOnlyEdgesTheRayCannotMeet) {
         xy_t b{unit(random) * scale, random() % 2 ? near(base) : base + unit(random) * scale};
         if (random() % 3 == 0) p.x = random() % 2 ? a.x : b.x;
         double reach = std::round(scale * (1 + 3 * std::fabs(unit(random))));
-        if (mayMeetRayAlongX(p, a, b)) continue;
+        // A run of edges holding this one, the others anywhere, at times
+        // far larger or not a number: the run is passed over only when
+        // every edge in it would be.
+        heightSpan_t span;
+        widenSpan(span, a, b);
+        for (int others = int(random() % 4); others > 0; --others) {
+            double y = random() % 8 == 0 ? (random() % 2 ? NAN : 1.5e308) : base + unit(random) * scale;
+            widenSpan(span, {0, near(y)}, {0, base + unit(random) * scale});
+        }
+        bool meets = mayMeetRayAlongX(p, a, b);
+        if (meets || std::isnan(span.low)) {
+            ASSERT_TRUE(mayMeetRayInSpan(p, span)) << std::hexfloat << p.y << " " << a.y << " " << b.y;
+        }
+        if (meets) continue;
         ++skipped;
         line_t ray = makeLine(p, {p.x + reach, p.y});
         ASSERT_FALSE(intersectSegments(ray, makeLine(a, b), nullptr))
