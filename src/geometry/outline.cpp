@@ -171,8 +171,9 @@ void updateSpans(const shape_t& outer, edgeSpans_t& index, int32_t first) {
     for (int32_t r = first / spanEdges; r < runs; ++r) {
         heightSpan_t span;
         int32_t end = std::min(outer.count, (r + 1) * spanEdges);
-        for (int32_t k = r * spanEdges; k < end; ++k)
-            widenSpan(span, toXY(outer.points[k]), toXY(outer.points[k + 1 == outer.count ? 0 : k + 1]));
+        // The run's edges join its points and the first point after it.
+        for (int32_t k = r * spanEdges; k < end; ++k) widenSpan(span, outer.points[k].y);
+        widenSpan(span, outer.points[end == outer.count ? 0 : end].y);
         index.spans[size_t(r)] = span;
     }
 }

@@ -169,17 +169,6 @@ bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b) {
     return !(p.y > std::max(a.y, b.y) + margin || p.y < std::min(a.y, b.y) - margin);
 }
 
-void widenSpan(heightSpan_t& span, xy_t a, xy_t b) {
-    for (double y : {a.y, b.y}) {
-        if (std::isnan(y)) {
-            span.low = -INFINITY;
-            span.high = INFINITY;
-        }
-        span.low = std::min(span.low, y);
-        span.high = std::max(span.high, y);
-    }
-}
-
 bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span) {
     // Each edge's margin sums |p.y| and its two heights' magnitudes in this
     // order, and none of those lies above the span's largest. Rounding is

@@ -64,9 +64,18 @@ struct heightSpan_t {
     double low = INFINITY;
     double high = -INFINITY;
 };
-void widenSpan(heightSpan_t& span, xy_t a, xy_t b);
+// Takes height y into the span.
+inline void widenSpan(heightSpan_t& span, double y) {
+    if (y != y) {
+        span.low = -INFINITY;
+        span.high = INFINITY;
+    } else {
+        if (y < span.low) span.low = y;
+        if (y > span.high) span.high = y;
+    }
+}
 // False only where mayMeetRayAlongX(p, a, b) is false for every edge a-b
-// the span was widened by.
+// whose two heights the span was widened by.
 bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span);
 
 // Which side of 180 degrees angleAt(a, b, c, 360) lies on, told from the

@@ -398,10 +398,12 @@ TEST(StepwiseComparison, BridgingSkipsOnlyEdgesTheRayCannotMeet) {
         // far larger or not a number: the run is passed over only when
         // every edge in it would be.
         heightSpan_t span;
-        widenSpan(span, a, b);
+        widenSpan(span, a.y);
+        widenSpan(span, b.y);
         for (int others = int(random() % 4); others > 0; --others) {
             double y = random() % 8 == 0 ? (random() % 2 ? NAN : 1.5e308) : base + unit(random) * scale;
-            widenSpan(span, {0, near(y)}, {0, base + unit(random) * scale});
+            widenSpan(span, near(y));
+            widenSpan(span, base + unit(random) * scale);
         }
         bool meets = mayMeetRayAlongX(p, a, b);
         if (meets || std::isnan(span.low)) {
