@@ -60,12 +60,9 @@ int32_t clampToInt32(double value) {
     return int32_t(std::clamp(value, low, high));
 }
 
-// True when corner r of the shape is a degenerate one: its leaving edge is
+// True when the corner at cur is a degenerate one: its leaving edge is
 // too short, or it lies on a straight run or at the tip of a spike.
-bool isDegenerateCorner(const std::vector<point_t>& points, int32_t count, int32_t r) {
-    const point_t& prev = points[r == 0 ? count - 1 : r - 1];
-    const point_t& cur = points[r];
-    const point_t& next = points[r + 1 == count ? 0 : r + 1];
+bool isDegenerateCorner(const point_t& prev, const point_t& cur, const point_t& next) {
     corner_t k = cornerOf(toXY(prev), toXY(cur), toXY(next));
     // Only a squared length below twice the square of the limit can have a
     // root below it: the root is taken for those alone.
@@ -74,21 +71,6 @@ bool isDegenerateCorner(const std::vector<point_t>& points, int32_t count, int32
     if (plainly(k, clearOfStraightSine2)) return false;
     double g = angleAt(toXY(prev), toXY(cur), toXY(next), 180);
     return g < straightTolerance || g > 180 - straightTolerance;
-}
-
-// Removes corner r; a removed edge's tile passes to the edge before it when
-// that one has none, except for the last point, which is simply dropped.
-void removeCorner(shape_t& shape, int32_t r) {
-    int32_t count = shape.count;
-    if (r != count - 1) {
-        int16_t tile = shape.points[r].edgeTile;
-        shape.points.erase(shape.points.begin() + r);
-        point_t& before = shape.points[(count + r - 2) % (count - 1)];
-        if (before.edgeTile == -1) before.edgeTile = tile;
-    } else {
-        shape.points.pop_back();
-    }
-    shape.count = count - 1;
 }
 
 }  // namespace
@@ -243,27 +225,51 @@ bool cleanShape(shape_t* shape) {
         clearShape(*shape);
         return false;
     }
-    // Each removal restarts the scan at the first corner. Corners before the
-    // one in front of the gap keep their neighbours and were already found
-    // sound in this pass, so the scan resumes there with the same outcome;
-    // only removing the last point changes the first corner's neighbour.
-    int32_t r = 0;
-    while (r < shape->count && shape->count >= 3) {
-        if (!isDegenerateCorner(shape->points, shape->count, r)) {
-            ++r;
+    // The scan walks the corners in order; each removal steps it back to the
+    // corner in front of the gap, whose next point changed. Corners before
+    // that one keep their neighbours and were already found sound. Removing
+    // the last point changes the first corner's neighbour: the scan starts
+    // again at the first corner.
+    //
+    // The outline being cleaned is p[0, w) followed by p[i, n), with the scan
+    // at its corner w: stepping on moves one point across the gap, stepping
+    // back moves one point back, so no removal moves the rest of the points.
+    std::vector<point_t>& p = shape->points;
+    int32_t n = shape->count;
+    int32_t w = 0, i = 0;
+    while (i < n && w + n - i >= 3) {
+        // With w == 0 the outline's last point is p[n - 1]; with i == n - 1
+        // its first is p[0], as w > 0 there (three points are left).
+        const point_t& prev = w > 0 ? p[size_t(w - 1)] : p[size_t(n - 1)];
+        const point_t& next = i + 1 < n ? p[size_t(i + 1)] : p[0];
+        if (!isDegenerateCorner(prev, p[size_t(i)], next)) {
+            p[size_t(w++)] = p[size_t(i++)];
             continue;
         }
-        bool last = r == shape->count - 1;
-        removeCorner(*shape, r);
-        r = last ? 0 : std::max(0, r - 1);
+        if (i == n - 1) {
+            // The last point is simply dropped, and the scan starts over.
+            std::move_backward(p.begin(), p.begin() + w, p.begin() + n - 1);
+            i = n - 1 - w;
+            n -= 1;
+            w = 0;
+            continue;
+        }
+        // The removed edge's tile passes to the edge before it when that one
+        // has none.
+        int16_t tile = p[size_t(i++)].edgeTile;
+        point_t& before = w > 0 ? p[size_t(w - 1)] : p[size_t(n - 1)];
+        if (before.edgeTile == -1) before.edgeTile = tile;
+        if (w > 0) p[size_t(--i)] = p[size_t(--w)];
     }
-    if (shape->count < 3) {
+    if (w + n - i < 3) {
         clearShape(*shape);
         return false;
     }
+    p.resize(size_t(w));
+    shape->count = w;
     int32_t lowest = 0;
-    for (int32_t i = 1; i < shape->count; ++i) {
-        if (shape->points[i].y < shape->points[lowest].y) lowest = i;
+    for (int32_t k = 1; k < shape->count; ++k) {
+        if (shape->points[k].y < shape->points[lowest].y) lowest = k;
     }
     std::rotate(shape->points.begin(), shape->points.begin() + lowest, shape->points.end());
     return true;

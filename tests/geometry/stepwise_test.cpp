@@ -254,7 +254,7 @@ std::vector<point_t> pointsOf(const roomLoop_t& loop, std::mt19937& random) {
 
 // Outlines of every kind the split meets, including damaged ones.
 std::vector<point_t> randomOutline(std::mt19937& random) {
-    std::uniform_int_distribution<int32_t> kind(0, 8);
+    std::uniform_int_distribution<int32_t> kind(0, 9);
     switch (kind(random)) {
         case 0: {  // a room around pillars, bridged as the floors are
             map_t map;
@@ -306,6 +306,20 @@ std::vector<point_t> randomOutline(std::mt19937& random) {
         case 7: {  // a comb listed backwards
             std::vector<point_t> points = pointsOf(combLoop(1 + int32_t(random() % 8)), random);
             std::reverse(points.begin(), points.end());
+            return points;
+        }
+        case 8: {  // pillars joined as bridging joins them, not yet cleaned:
+                   // cuts with repeated points, at times ending in a spike or repeat
+            std::vector<point_t> points = {{0, 0, 1}, {600, 0, 2}, {600, 600, 3}, {0, 600, 4}};
+            int32_t pillars = 1 + int32_t(random() % 8);
+            for (int32_t i = 0; i < pillars; ++i) {
+                double x = double(50 + random() % 400), y = double(50 + random() % 500), r = double(1 + random() % 40);
+                std::vector<point_t> cut = {{600, y, -1}, {x + r, y, 5}, {x + r, y + r, -1}, {x, y + r, 6},
+                                            {x, y, 7}, {x + r, y, -1}, {600, y, 2}};
+                points.insert(points.begin() + 2, cut.begin(), cut.end());
+            }
+            if (random() % 2) points.push_back(points[0]);
+            if (random() % 2) points.push_back({-300, double(random() % 3), -1});
             return points;
         }
         default: {  // a random walk of axis-parallel steps, often crossing itself
