@@ -155,27 +155,46 @@ bool liesOnEdge(xy_t p, xy_t a, xy_t b) {
     return (p.x - a.x) / (b.x - a.x) == (p.y - a.y) / (b.y - a.y);
 }
 
-// The height spans of the outer loop's edges in runs of spanEdges, so that
-// a bridge's ray passes over the runs that lie wholly above or below it.
+// The outer loop's edges in consecutive runs, each with the span of its
+// edges' heights, so that a bridge's ray passes over the runs that lie
+// wholly above or below it. A splice lengthens the run of its edge alone.
 const int32_t spanEdges = 32;
 
-struct edgeSpans_t {
-    std::vector<heightSpan_t> spans;
+struct edgeRun_t {
+    int32_t edges = 0;
+    heightSpan_t span;
 };
 
-// Brings the spans up to date from the run holding edge first onward: the
-// edges before it are unchanged.
-void updateSpans(const shape_t& outer, edgeSpans_t& index, int32_t first) {
-    int32_t runs = (outer.count + spanEdges - 1) / spanEdges;
-    index.spans.resize(size_t(runs));
-    for (int32_t r = first / spanEdges; r < runs; ++r) {
-        heightSpan_t span;
-        int32_t end = std::min(outer.count, (r + 1) * spanEdges);
-        // The run's edges join its points and the first point after it.
-        for (int32_t k = r * spanEdges; k < end; ++k) widenSpan(span, outer.points[k].y);
-        widenSpan(span, outer.points[end == outer.count ? 0 : end].y);
-        index.spans[size_t(r)] = span;
+// Runs of spanEdges over edges first to end - 1; the last edge of a run
+// ends at the point after it.
+std::vector<edgeRun_t> makeRuns(const shape_t& outer, int32_t first, int32_t end) {
+    std::vector<edgeRun_t> runs;
+    for (int32_t start = first; start < end; start += spanEdges) {
+        edgeRun_t run;
+        run.edges = std::min(spanEdges, end - start);
+        int32_t stop = start + run.edges;
+        for (int32_t k = start; k < stop; ++k) widenSpan(run.span, outer.points[k].y);
+        widenSpan(run.span, outer.points[stop == outer.count ? 0 : stop].y);
+        runs.push_back(run);
     }
+    return runs;
+}
+
+// After added points went in behind point k: the run of edge k now also
+// holds the edges through them, and is cut into runs again once it has
+// grown to twice their length. The other runs keep their edges.
+void spliceRuns(const shape_t& outer, std::vector<edgeRun_t>& runs, int32_t k, int32_t added) {
+    if (runs.empty()) return;
+    size_t r = 0;
+    int32_t start = 0;
+    while (r + 1 < runs.size() && start + runs[r].edges <= k) start += runs[r++].edges;
+    edgeRun_t& run = runs[r];
+    run.edges += added;
+    for (int32_t q = k + 1; q <= k + added; ++q) widenSpan(run.span, outer.points[q].y);
+    if (run.edges < 2 * spanEdges) return;
+    std::vector<edgeRun_t> pieces = makeRuns(outer, start, start + run.edges);
+    runs.erase(runs.begin() + std::ptrdiff_t(r));
+    runs.insert(runs.begin() + std::ptrdiff_t(r), pieces.begin(), pieces.end());
 }
 
 // Finds where the inner loop's point p joins the outer loop: the first edge
@@ -183,16 +202,19 @@ void updateSpans(const shape_t& outer, edgeSpans_t& index, int32_t first) {
 // edge wins among equal distances). False when neither exists. Both tests
 // look only at the edges that reach the height of p, in edge order; the
 // others can neither hold p nor meet the ray.
-bool findBridge(const shape_t& outer, const edgeSpans_t& index, xy_t p, double reach, int32_t& edge,
-                xy_t& bridge, std::vector<int32_t>& nearby) {
+bool findBridge(const shape_t& outer, const std::vector<edgeRun_t>& runs, xy_t p, double reach,
+                int32_t& edge, xy_t& bridge, std::vector<int32_t>& nearby) {
     auto from = [&](int32_t k) { return toXY(outer.points[k]); };
     auto to = [&](int32_t k) { return toXY(outer.points[k + 1 == outer.count ? 0 : k + 1]); };
     nearby.clear();
-    for (size_t r = 0; r < index.spans.size(); ++r) {
-        if (!mayMeetRayInSpan(p, index.spans[r])) continue;
-        int32_t end = std::min(outer.count, int32_t(r + 1) * spanEdges);
-        for (int32_t k = int32_t(r) * spanEdges; k < end; ++k)
-            if (mayMeetRayAlongX(p, from(k), to(k))) nearby.push_back(k);
+    int32_t start = 0;
+    for (const edgeRun_t& run : runs) {
+        int32_t end = start + run.edges;
+        if (mayMeetRayInSpan(p, run.span)) {
+            for (int32_t k = start; k < end; ++k)
+                if (mayMeetRayAlongX(p, from(k), to(k))) nearby.push_back(k);
+        }
+        start = end;
     }
     for (int32_t k : nearby) {
         if (liesOnEdge(p, from(k), to(k))) {
@@ -235,20 +257,20 @@ void splice(shape_t& outer, int32_t k, xy_t bridge, const shape_t& inner, int32_
 bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
     shape_t& outer = loops[0].shape;
     std::vector<int32_t> nearby;
-    edgeSpans_t index;
-    if (loops.size() > 1) updateSpans(outer, index, 0);
+    std::vector<edgeRun_t> runs;
+    if (loops.size() > 1) runs = makeRuns(outer, 0, outer.count);
     for (size_t j = 1; j < loops.size(); ++j) {
         logMessage("Merging loop[" + std::to_string(j) + "] to outer loop", 3);
         const loop_t& inner = loops[j];
         int32_t edge = 0;
         xy_t bridge;
-        if (!findBridge(outer, index, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge, nearby)) {
+        if (!findBridge(outer, runs, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge, nearby)) {
             logError("Sector2Area:: failed to merge innerLoop[" + std::to_string(j) + "] to " + sectorText(sector));
             return false;
         }
+        int32_t before = outer.count;
         splice(outer, edge, bridge, inner.shape, inner.rightmost);
-        // Edge edge now ends at the bridge; every later edge moved up.
-        updateSpans(outer, index, edge);
+        spliceRuns(outer, runs, edge, outer.count - before);
     }
     return true;
 }
