@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/containers.h"
+#include "support/largemaps.h"
 #include "support/mapbuilder.h"
 #include "support/platformvalues.h"
 #include "support/runner.h"
@@ -176,6 +177,15 @@ std::vector<scenario_t> scenarios() {
         map_t map = sampleMap();
         add("sample as " + mapFormatName(format), [map, format] { putMap("in.map", map, format); },
             {"-I", "in", "-O", "out"});
+    }
+
+    // Halls of many pillars in one sector: hole bridging over long outer
+    // loops, in a grid and scattered in shape, size and place.
+    for (const auto& [name, map] : std::vector<std::pair<std::string, map_t>>{
+             {"pillar grid", pillarHall(300)}, {"scattered pillars", scatteredPillarHall(400, 7)}}) {
+        map_t copy = map;
+        for (const char* format : {"-Quake1", "-Replace"})
+            add("hall " + name + " " + format, [copy] { putMap("in.map", copy); }, {"-I", "in", "-O", "out", format});
     }
 
     const std::vector<std::pair<std::string, map_t>> troubles = {

@@ -1,6 +1,8 @@
 #include "support/largemaps.h"
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "support/mapbuilder.h"
 #include "support/roomshapes.h"
@@ -71,6 +73,26 @@ map_t pillarHall(int32_t pillars) {
     std::vector<roomLoop_t> loops = {rectangleLoop(0, 0, perRow * 40 + 20, rows * 40 + 20)};
     for (int32_t i = 0; i < pillars; ++i)
         loops.push_back(pillarLoop(20 + i % perRow * 40, 20 + i / perRow * 40, 20));
+    map_t map;
+    addSector(map, loops, 0, -1024);
+    return map;
+}
+
+map_t scatteredPillarHall(int32_t pillars, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int32_t> jitter(-20, 20), size(8, 30), kind(0, 2);
+    int32_t perRow = std::max<int32_t>(1, int32_t(std::sqrt(double(pillars))));
+    int32_t rows = (pillars + perRow - 1) / perRow;
+    std::vector<roomLoop_t> loops = {rectangleLoop(0, 0, perRow * 100 + 100, rows * 100 + 100)};
+    for (int32_t i = 0; i < pillars; ++i) {
+        int32_t x = 100 + i % perRow * 100 + jitter(random), y = 100 + i / perRow * 100 + jitter(random);
+        int32_t s = size(random);
+        switch (kind(random)) {
+            case 0: loops.push_back(pillarLoop(x - s, y - s, 2 * s)); break;
+            case 1: loops.push_back({{x, y - s}, {x - s, y}, {x, y + s}, {x + s, y}}); break;
+            default: loops.push_back({{x, y - s}, {x - s, y + s}, {x + s, y + s}}); break;
+        }
+    }
     map_t map;
     addSector(map, loops, 0, -1024);
     return map;

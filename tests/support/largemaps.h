@@ -15,6 +15,10 @@ map_t townMap(int32_t rows, int32_t columns);
 // pillars walls.
 map_t pillarHall(int32_t pillars);
 
+// One sector around `pillars` pillars on a jittered grid, squares, diamonds
+// and triangles of several sizes, the same for the same seed.
+map_t scatteredPillarHall(int32_t pillars, uint32_t seed);
+
 // side x side rooms of four walls each, every neighbour pair joined through
 // its whole shared side.
 map_t roomGrid(int32_t side);
