@@ -1,44 +1,19 @@
-// Hostile inputs through the built program: each case must end with its
-// expected status and messages, without a sanitizer report, and a run that
-// fails must leave an existing destination byte for byte as it was.
+// Hostile inputs through the built program, on every platform: broken
+// maps, containers, palettes and ART files, runaway costs, destinations that
+// are inputs, and steps that fail.
 #include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <map>
-#include <optional>
 
-#include "support/artbuilder.h"
+#include "app/hostilerun.h"
 #include "support/containers.h"
-#include "support/mapbuilder.h"
+#include "support/platformvalues.h"
 #include "support/roomshapes.h"
-#include "support/runner.h"
 #include "support/tempdir.h"
 
 namespace {
-
-const std::string precious = "// an earlier conversion the user keeps\r\n";
-
-// Two rooms joined by a doorway: the healthy base the cases damage.
-map_t twoRooms() {
-    map_t map;
-    addSector(map, {rectangleLoop(0, 0, 512, 512)}, 0, -8192, 1, 2, 3);
-    addSector(map, {rectangleLoop(512, 0, 1024, 512)}, 0, -8192, 4, 5, 6);
-    joinSectors(map);
-    addSprite(map, 64, 64, 0, 0, 7);
-    return map;
-}
-
-void putMap(const map_t& map, mapFormat_t format = mapFormat_t::build7, const bloodOptions_t& blood = {}) {
-    writeBytes("in.map", buildMapFile(map, format, blood));
-}
 
 void putInt16(std::vector<uint8_t>& bytes, size_t offset, int16_t value) {
     std::memcpy(bytes.data() + offset, &value, 2);
@@ -48,27 +23,6 @@ void putInt32(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
     std::memcpy(bytes.data() + offset, &value, 4);
 }
 
-// What a case expects of the destination map.
-enum class outcome_t {
-    byStatus,   // a failed run keeps it byte for byte, a sound one converts it
-    converted,  // written anew although the run fails (a later step failed)
-    kept,       // byte for byte as it was
-};
-
-struct hostileCase_t {
-    std::string name;
-    std::function<void()> setup;  // writes in.map (and any other input) into the current folder
-    std::vector<std::string> extraArguments;
-    int status;
-    std::vector<std::string> messages;
-    outcome_t outcome = outcome_t::byStatus;
-    std::vector<std::string> unchanged = {};  // more files that must keep their bytes
-    std::string output = "out.map";            // the -Output argument, given "precious" unless empty
-    std::optional<std::string> input = {};     // stdin; -Replace is passed without it
-    std::function<void(const runResult_t&)> check = {};  // what else must hold afterwards
-    runLimits_t limits = {30, 768};
-    std::string source = "in.map";  // the -Input argument
-};
 
 // Offsets in a Build version 7 file of `sectors` sectors and `walls` walls.
 size_t wallCountOffset(size_t sectors) { return 22 + 40 * sectors; }
@@ -241,14 +195,6 @@ std::vector<hostileCase_t> containerCases() {
     return cases;
 }
 
-void putTextures(const artFileSpec_t& art, size_t paletteBytes = 768) {
-    putMap(twoRooms());
-    std::vector<uint8_t> palette = buildActPalette(rampPaletteColors());
-    palette.resize(paletteBytes);
-    writeBytes("palette.act", palette);
-    writeBytes("TILES000.ART", buildArt(art));
-}
-
 std::vector<hostileCase_t> textureCases() {
     std::vector<hostileCase_t> cases;
     std::vector<std::string> extract = {"-TexExtractTGA", "palette.act", "-TexFolder", "tex"};
@@ -270,37 +216,9 @@ std::vector<hostileCase_t> textureCases() {
     return cases;
 }
 
-// ART file TILES000.ART with tiles 0 to `count` - 1 of 16 x 16 pixels.
-artFileSpec_t smallTiles(int count) {
-    artFileSpec_t art;
-    for (int i = 0; i < count; ++i) art.tiles.push_back({16, 16, 0, proceduralTile(16, 16, i % 4, i)});
-    return art;
+void hardLink(const std::string& from, const std::string& to) {
+    std::filesystem::create_hard_link(filePath(from), filePath(to));
 }
-
-// A file of `size` bytes that takes no room on disk: all zeros after `head`.
-void putSparse(const std::string& name, const std::vector<uint8_t>& head, uintmax_t size) {
-    writeBytes(name, head);
-    std::filesystem::resize_file(name, size);
-}
-
-void makeFifo(const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0) << name; }
-
-void makeSocket(const std::string& name) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << name;
-    ::close(fd);
-}
-
-mode_t modeOf(const std::string& name, bool followLink = true) {
-    struct stat info {};
-    if ((followLink ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0) return 0;
-    return info.st_mode;
-}
-
-bool isConverted(const std::string& name) { return readText(name).rfind("// entity 0\r\n", 0) == 0; }
 
 // A map whose sectors use 100 tiles spread over 1000 ART files (tile k in
 // TILES<k>.ART, 256 x 256 pixels each), all in one 66 MB GRP.
@@ -358,7 +276,7 @@ std::vector<hostileCase_t> costCases() {
 }
 
 // Row 3: files larger than their kind can be are refused before they are
-// read; memory that cannot be had ends the run.
+// read.
 std::vector<hostileCase_t> sizeCases() {
     std::vector<hostileCase_t> cases;
     std::vector<std::string> extract = {"-TexExtractTGA", "palette.act", "-TexFolder", "tex"};
@@ -381,34 +299,12 @@ std::vector<hostileCase_t> sizeCases() {
                          putSparse("TILES000.ART", buildArt(smallTiles(8)), 5ull << 30);
                      }, extract, 1, {"loadArt:: TILES000.ART is too large", "Converted in "}, outcome_t::converted, {},
                      "out.map", {}, {}, small});
-    // Under AddressSanitizer a failed allocation is a report and an abort by
-    // design, and its shadow memory defeats an address-space limit: the case
-    // runs in the plain build.
-    if (!underAddressSanitizer())
-        cases.push_back({"tiles needing more memory than there is", [] {
-                             artFileSpec_t art;
-                             art.tiles.assign(3, {4096, 4096, 0, {}});
-                             art.truncateTo = 16 + 8 * 3;
-                             putTextures(art);
-                             putSparse("TILES000.ART", buildArt(art), 16 + 8 * 3 + 3 * (16u << 20));
-                             map_t map = twoRooms();
-                             for (sector_t& sector : map.sectors) sector.floorTile = sector.ceilingTile = 0;
-                             for (wall_t& wall : map.walls) wall.tile = static_cast<int16_t>(&wall - map.walls.data()) % 3;
-                             putMap(map);
-                         }, extract, 1, {"texExtract:: out of memory"}, outcome_t::kept, {}, "out.map", {}, {},
-                         {30, 160}});
     return cases;
 }
 
-// Rows 4 and 5: the run never waits for the log or for an answer that
-// cannot come.
-std::vector<hostileCase_t> waitCases() {
+// Row 5: the run never waits for an answer that cannot come.
+std::vector<hostileCase_t> answerCases() {
     std::vector<hostileCase_t> cases;
-    cases.push_back({"kelTrace.log is a FIFO", [] {
-                         putMap(twoRooms());
-                         makeFifo("kelTrace.log");
-                     }, {"-Debug", "1"}, 0, {"--- loadMap ---", "Converted in "}, outcome_t::byStatus, {}, "out.map", {},
-                     [](const runResult_t&) { EXPECT_TRUE(S_ISFIFO(modeOf("kelTrace.log"))); }});
     struct endless_t {
         const char* what;
         std::string input;
@@ -431,8 +327,9 @@ std::vector<hostileCase_t> waitCases() {
     return cases;
 }
 
-// Rows 6 and 13: destinations that must never be replaced.
-std::vector<hostileCase_t> destinationCases() {
+
+// Row 6: inputs of the run are never replaced.
+std::vector<hostileCase_t> inputDestinationCases() {
     std::vector<hostileCase_t> cases;
     auto input = [](const std::string& name) { return name + " is an input of this run; choose another destination"; };
     std::vector<std::string> extract = {"-TexExtractTGA", "palette.act", "-TexFolder", "tex"};
@@ -445,49 +342,24 @@ std::vector<hostileCase_t> destinationCases() {
     cases.push_back(capitals);
     cases.push_back({"a hard link of the map", [] {
                          putMap(twoRooms());
-                         ::link("in.map", "link.map");
+                         hardLink("in.map", "link.map");
                      }, {}, 1, {input("link.map")}, outcome_t::kept, {"in.map"}, "link.map"});
     cases.push_back({"the container", [] {
                          writeBytes("game.grp", packGrp({{"IN.MAP", buildMapFile(twoRooms(), mapFormat_t::build7)}}));
-                         ::link("game.grp", "grp.map");
+                         hardLink("game.grp", "grp.map");
                      }, {"-Group", "game.grp"}, 1, {input("grp.map")}, outcome_t::kept, {"game.grp"}, "grp.map"});
     cases.push_back({"a palette", [] {
                          putTextures(smallTiles(8));
-                         ::link("palette.act", "pal.map");
+                         hardLink("palette.act", "pal.map");
                      }, extract, 1, {input("pal.map")}, outcome_t::kept, {"palette.act"}, "pal.map"});
-    cases.push_back({"an ART file", [] {
-                         putTextures(smallTiles(8));
-                         ::symlink("TILES000.ART", "art.map");
-                     }, extract, 1, {input("art.map")}, outcome_t::kept, {"TILES000.ART"}, "art.map"});
     cases.push_back({"a texture file that is the map", [] {
                          putTextures(smallTiles(8));
                          std::filesystem::create_directory("tex");
-                         ::link("in.map", "tex/2.tga");
+                         hardLink("in.map", "tex/2.tga");
                      }, extract, 1, {input("tex/2.tga"), "Converted in "}, outcome_t::converted, {"in.map"}});
-    auto special = [](const std::string& name) { return name + " is not a plain file"; };
-    cases.push_back({"a FIFO", [] {
-                         putMap(twoRooms());
-                         makeFifo("fifo.map");
-                     }, {}, 1, {special("fifo.map")}, outcome_t::kept, {}, "fifo.map",
-                     {}, [](const runResult_t&) { EXPECT_TRUE(S_ISFIFO(modeOf("fifo.map"))); }});
-    cases.push_back({"a link to a device", [] {
-                         putMap(twoRooms());
-                         ::symlink("/dev/null", "null.map");
-                     }, {}, 1, {special("null.map")}, outcome_t::kept, {}, "null.map",
-                     {}, [](const runResult_t&) { EXPECT_TRUE(S_ISLNK(modeOf("null.map", false))); }});
-    cases.push_back({"a socket", [] {
-                         putMap(twoRooms());
-                         makeSocket("sock.map");
-                     }, {}, 1, {special("sock.map")}, outcome_t::kept, {}, "sock.map",
-                     {}, [](const runResult_t&) { EXPECT_TRUE(S_ISSOCK(modeOf("sock.map"))); }});
-    cases.push_back({"a texture file that is a FIFO", [] {
-                         putTextures(smallTiles(8));
-                         std::filesystem::create_directory("tex");
-                         makeFifo("tex/3.tga");
-                     }, extract, 1, {special("tex/3.tga"), "Converted in "}, outcome_t::converted, {}, "out.map", {},
-                     [](const runResult_t&) { EXPECT_TRUE(S_ISFIFO(modeOf("tex/3.tga"))); }});
     return cases;
 }
+
 
 // Rows 7, 8 and 14: a step that fails makes the run fail; the steps after
 // it still run unless they cannot be done soundly.
@@ -518,7 +390,7 @@ std::vector<hostileCase_t> failedStepCases() {
              putTextures(smallTiles(8));
              writeText("blocker", "a file where a folder should be");
          }, {"-TexExtractTGA", "palette.act", "-TexFolder", "blocker/tex"},
-         "texExtract:: cannot create folder blocker/tex: Not a directory"},
+         "texExtract:: cannot create folder blocker/tex: " + notAFolderReason()},
     };
     for (const step_t& step : steps)
         cases.push_back({step.what, step.setup, step.arguments, 1, {step.message, "Converted in "}, outcome_t::converted,
@@ -540,9 +412,9 @@ std::vector<hostileCase_t> failedStepCases() {
     return cases;
 }
 
-// Rows 9, 11 and 12: a replaced file keeps its name, its links and its
-// permission bits, whatever its name's length.
-std::vector<hostileCase_t> replacedFileCases() {
+
+// Row 12: a replaced file keeps its name, whatever its length.
+std::vector<hostileCase_t> longNameCases() {
     std::vector<hostileCase_t> cases;
     std::string longName = std::string(251, 'n') + ".map";
     cases.push_back({"a 255-byte destination name", [longName] {
@@ -550,86 +422,7 @@ std::vector<hostileCase_t> replacedFileCases() {
                          writeText(longName, precious);
                      }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, longName, {},
                      [longName](const runResult_t&) { EXPECT_TRUE(isConverted(longName)); }});
-    cases.push_back({"a link to a file in another folder", [] {
-                         putMap(twoRooms());
-                         std::filesystem::create_directory("real");
-                         writeText("real/target.map", precious);
-                         ::symlink("real/target.map", "link.map");
-                     }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, "link.map", {}, [](const runResult_t&) {
-                         EXPECT_TRUE(S_ISLNK(modeOf("link.map", false)));
-                         EXPECT_TRUE(isConverted("real/target.map"));
-                     }});
-    cases.push_back({"a link whose target does not exist", [] {
-                         putMap(twoRooms());
-                         std::filesystem::create_directory("real");
-                         std::filesystem::create_directory("links");
-                         ::symlink("../real/made.map", "links/out.map");  // relative to the link's folder
-                     }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, "links/out.map", {}, [](const runResult_t&) {
-                         EXPECT_TRUE(S_ISLNK(modeOf("links/out.map", false)));
-                         EXPECT_TRUE(isConverted("real/made.map"));
-                     }});
-    cases.push_back({"a link that leads back to itself", [] {
-                         putMap(twoRooms());
-                         ::symlink("loop.map", "loop.map");
-                     }, {}, 1, {"writeQuakeMap:: cannot write loop.map: Too many levels of symbolic links"},
-                     outcome_t::byStatus, {}, "loop.map", {},
-                     [](const runResult_t&) { EXPECT_TRUE(S_ISLNK(modeOf("loop.map", false))); }});
-    for (mode_t mode : {0600, 0640, 0604}) {
-        cases.push_back({"permission bits " + std::to_string(mode), [mode] {
-                             putMap(twoRooms());
-                             writeText("out.map", precious);
-                             ::chmod("out.map", mode);
-                         }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, "out.map", {},
-                         [mode](const runResult_t&) { EXPECT_EQ(modeOf("out.map") & 0777, mode); }});
-    }
     return cases;
-}
-
-// The names in the folder (and its subfolders) of temporary files that a
-// replaced file leaves behind when it is not cleaned up.
-std::vector<std::string> leftTemporaries() {
-    std::vector<std::string> found;
-    std::error_code ignored;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(".", ignored))
-        if (entry.path().filename().string().rfind(".sectorsmith-", 0) == 0) found.push_back(entry.path().string());
-    return found;
-}
-
-// `playable`: the run also writes a map meant to be compiled, whose own
-// messages differ; only the end of the run is looked for then.
-void runCase(const hostileCase_t& c, bool playable = false) {
-    SCOPED_TRACE(c.name + (playable ? " -Playable" : ""));
-    TempDir dir;
-    c.setup();
-    if (c.output == "out.map" && !fileExists("out.map")) writeText("out.map", precious);
-    std::map<std::string, std::string> before;
-    for (const std::string& file : c.unchanged) before[file] = readText(file);
-    std::vector<std::string> arguments = {"-Input", c.source, "-Output", c.output};
-    if (!c.input) arguments.push_back("-Replace");
-    arguments.insert(arguments.end(), c.extraArguments.begin(), c.extraArguments.end());
-    if (playable) arguments.push_back("-Playable");
-    runResult_t run = runSectorsmith(arguments, c.input, "", c.limits);
-    EXPECT_FALSE(run.timedOut) << "longer than " << c.limits.seconds << " s";
-    EXPECT_LE(run.peakMegabytes, c.limits.megabytes);
-    EXPECT_EQ(run.status, c.status) << run.out << run.err;
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
-    for (const std::string& message : c.messages) {
-        if (playable && message != "Converted in ") continue;
-        EXPECT_NE(run.out.find(message), std::string::npos) << message << "\n" << run.out;
-    }
-    for (const auto& [file, bytes] : before) EXPECT_EQ(readText(file), bytes) << file;
-    EXPECT_EQ(leftTemporaries(), std::vector<std::string>{});
-    outcome_t outcome = c.outcome;
-    if (outcome == outcome_t::byStatus) outcome = run.status != 0 ? outcome_t::kept : outcome_t::converted;
-    if (c.output == "out.map") {
-        std::string written = readText(c.output);
-        if (outcome == outcome_t::kept)
-            EXPECT_EQ(written, precious);
-        else
-            EXPECT_EQ(written.rfind("// entity 0\r\n", 0), 0u) << written.substr(0, 80);
-    }
-    if (c.check) c.check(run);
 }
 
 TEST(Hostile, MapsTruncatedAtEveryRecordBoundary) {
@@ -660,47 +453,25 @@ TEST(Hostile, CostIsBoundedByWhatTheFilesHold) {
     for (const hostileCase_t& c : costCases()) runCase(c);
 }
 
-TEST(Hostile, OversizedFilesAndExhaustedMemory) {
+TEST(Hostile, OversizedFilesAreRefused) {
     for (const hostileCase_t& c : sizeCases()) runCase(c);
 }
 
-TEST(Hostile, NothingWaitsForTheLogOrForAnswers) {
-    for (const hostileCase_t& c : waitCases()) runCase(c);
+TEST(Hostile, NothingWaitsForAnswers) {
+    for (const hostileCase_t& c : answerCases()) runCase(c);
 }
 
-TEST(Hostile, InputsAndSpecialFilesAreNeverReplaced) {
-    for (const hostileCase_t& c : destinationCases()) runCase(c);
+TEST(Hostile, InputsAreNeverReplaced) {
+    for (const hostileCase_t& c : inputDestinationCases()) runCase(c);
 }
 
 TEST(Hostile, AFailedStepFailsTheRun) {
     for (const hostileCase_t& c : failedStepCases()) runCase(c);
 }
 
-TEST(Hostile, ReplacedFilesKeepNamesLinksAndPermissions) {
-    for (const hostileCase_t& c : replacedFileCases()) runCase(c);
+TEST(Hostile, ReplacedFilesKeepLongNames) {
+    for (const hostileCase_t& c : longNameCases()) runCase(c);
 }
 
-// Row 10: a signal at any moment of a run that writes many files leaves no
-// temporary file and no destination half written.
-TEST(Hostile, SignalsLeaveNoTemporaryFiles) {
-    TempDir dir;
-    putTextures(smallTiles(8));
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-        for (int delay : {5, 20, 60, 150}) {
-            SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(delay) + " ms");
-            writeText("out.map", precious);
-            runLimits_t limits{30, 768, signal, delay};
-            runResult_t run = runSectorsmith({"-Input", "in.map", "-Output", "out.map", "-Replace", "-TexExtractWAD3",
-                                              "palette.act", "-TexFolder", "tex"},
-                                             std::nullopt, "", limits);
-            EXPECT_FALSE(run.timedOut);
-            EXPECT_TRUE(run.status == 0 || run.status == 128 + signal) << run.status;
-            EXPECT_EQ(leftTemporaries(), std::vector<std::string>{});
-            std::string written = readText("out.map");
-            EXPECT_TRUE(written == precious || (isConverted("out.map") && written.size() > 6 &&
-                                                written.compare(written.size() - 3, 3, "}\r\n") == 0));
-        }
-    }
-}
 
 }  // namespace

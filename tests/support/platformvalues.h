@@ -16,6 +16,10 @@ extern const bool lookupKeepsAskedName;
 // (Windows keeps the name of an open file).
 extern const bool openFilesCanBeReplaced;
 
+// How the names of the temporary files that stand in for a file being
+// replaced begin.
+extern const char* const temporaryPrefix;
+
 // The system's reasons, in its own words, for the failures tests provoke:
 // replacing a read-only file, replacing a folder, writing into a folder that
 // does not exist, and writing into a "folder" that is a file.

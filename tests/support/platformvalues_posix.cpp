@@ -9,6 +9,7 @@
 const char* const shownProgramName = "sectorsmith";
 const bool openFilesCanBeReplaced = true;
 const bool lookupKeepsAskedName = false;
+const char* const temporaryPrefix = ".sectorsmith-";
 
 std::string readOnlyReason() { return systemReasonText(EACCES); }
 std::string folderReason() { return systemReasonText(EISDIR); }

@@ -7,6 +7,8 @@
 const char* const shownProgramName = "SECTORSMITH.EXE";
 const bool openFilesCanBeReplaced = false;
 const bool lookupKeepsAskedName = true;
+// The system names them itself, after a prefix of the program's.
+const char* const temporaryPrefix = "sst";
 
 // A folder is refused as the system refuses writing one; the temporary file
 // cannot be made in a folder that is missing or is a file.

@@ -1,0 +1,179 @@
+// Hostile inputs through the built program that only POSIX systems can
+// make: FIFOs, sockets and devices as destinations, symbolic links,
+// permission bits and signals.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "app/hostilerun.h"
+#include "support/tempdir.h"
+
+namespace {
+
+void makeFifo(const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0) << name; }
+
+void makeSocket(const std::string& name) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << name;
+    ::close(fd);
+}
+
+mode_t modeOf(const std::string& name, bool followLink = true) {
+    struct stat info {};
+    if ((followLink ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0) return 0;
+    return info.st_mode;
+}
+
+// Row 4: the run never waits for the log.
+std::vector<hostileCase_t> logCases() {
+    std::vector<hostileCase_t> cases;
+    cases.push_back({"kelTrace.log is a FIFO", [] {
+                         putMap(twoRooms());
+                         makeFifo("kelTrace.log");
+                     }, {"-Debug", "1"}, 0, {"--- loadMap ---", "Converted in "}, outcome_t::byStatus, {}, "out.map", {},
+                     [](const runResult_t&) { EXPECT_TRUE(S_ISFIFO(modeOf("kelTrace.log"))); }});
+    return cases;
+}
+
+// Rows 6 and 13: an input reached through a symbolic link, and special
+// files, are never replaced.
+std::vector<hostileCase_t> specialDestinationCases() {
+    std::vector<hostileCase_t> cases;
+    std::vector<std::string> extract = {"-TexExtractTGA", "palette.act", "-TexFolder", "tex"};
+    auto input = [](const std::string& name) { return name + " is an input of this run; choose another destination"; };
+    cases.push_back({"an ART file", [] {
+                         putTextures(smallTiles(8));
+                         ::symlink("TILES000.ART", "art.map");
+                     }, extract, 1, {input("art.map")}, outcome_t::kept, {"TILES000.ART"}, "art.map"});
+    auto special = [](const std::string& name) { return name + " is not a plain file"; };
+    cases.push_back({"a FIFO", [] {
+                         putMap(twoRooms());
+                         makeFifo("fifo.map");
+                     }, {}, 1, {special("fifo.map")}, outcome_t::kept, {}, "fifo.map",
+                     {}, [](const runResult_t&) { EXPECT_TRUE(S_ISFIFO(modeOf("fifo.map"))); }});
+    cases.push_back({"a link to a device", [] {
+                         putMap(twoRooms());
+                         ::symlink("/dev/null", "null.map");
+                     }, {}, 1, {special("null.map")}, outcome_t::kept, {}, "null.map",
+                     {}, [](const runResult_t&) { EXPECT_TRUE(S_ISLNK(modeOf("null.map", false))); }});
+    cases.push_back({"a socket", [] {
+                         putMap(twoRooms());
+                         makeSocket("sock.map");
+                     }, {}, 1, {special("sock.map")}, outcome_t::kept, {}, "sock.map",
+                     {}, [](const runResult_t&) { EXPECT_TRUE(S_ISSOCK(modeOf("sock.map"))); }});
+    cases.push_back({"a texture file that is a FIFO", [] {
+                         putTextures(smallTiles(8));
+                         std::filesystem::create_directory("tex");
+                         makeFifo("tex/3.tga");
+                     }, extract, 1, {special("tex/3.tga"), "Converted in "}, outcome_t::converted, {}, "out.map", {},
+                     [](const runResult_t&) { EXPECT_TRUE(S_ISFIFO(modeOf("tex/3.tga"))); }});
+    return cases;
+}
+
+// Rows 9 and 11: a replaced file keeps its links and its permission bits.
+std::vector<hostileCase_t> replacedFileCases() {
+    std::vector<hostileCase_t> cases;
+    cases.push_back({"a link to a file in another folder", [] {
+                         putMap(twoRooms());
+                         std::filesystem::create_directory("real");
+                         writeText("real/target.map", precious);
+                         ::symlink("real/target.map", "link.map");
+                     }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, "link.map", {}, [](const runResult_t&) {
+                         EXPECT_TRUE(S_ISLNK(modeOf("link.map", false)));
+                         EXPECT_TRUE(isConverted("real/target.map"));
+                     }});
+    cases.push_back({"a link whose target does not exist", [] {
+                         putMap(twoRooms());
+                         std::filesystem::create_directory("real");
+                         std::filesystem::create_directory("links");
+                         ::symlink("../real/made.map", "links/out.map");  // relative to the link's folder
+                     }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, "links/out.map", {}, [](const runResult_t&) {
+                         EXPECT_TRUE(S_ISLNK(modeOf("links/out.map", false)));
+                         EXPECT_TRUE(isConverted("real/made.map"));
+                     }});
+    cases.push_back({"a link that leads back to itself", [] {
+                         putMap(twoRooms());
+                         ::symlink("loop.map", "loop.map");
+                     }, {}, 1, {"writeQuakeMap:: cannot write loop.map: Too many levels of symbolic links"},
+                     outcome_t::byStatus, {}, "loop.map", {},
+                     [](const runResult_t&) { EXPECT_TRUE(S_ISLNK(modeOf("loop.map", false))); }});
+    for (mode_t mode : {0600, 0640, 0604}) {
+        cases.push_back({"permission bits " + std::to_string(mode), [mode] {
+                             putMap(twoRooms());
+                             writeText("out.map", precious);
+                             ::chmod("out.map", mode);
+                         }, {}, 0, {"Converted in "}, outcome_t::byStatus, {}, "out.map", {},
+                         [mode](const runResult_t&) { EXPECT_EQ(modeOf("out.map") & 0777, mode); }});
+    }
+    return cases;
+}
+
+// Row 3: memory that cannot be had ends the run. The limit is one of
+// address space, which Windows emulation does not hold a program to.
+TEST(Hostile, ExhaustedMemoryEndsTheRun) {
+    // Under AddressSanitizer a failed allocation is a report and an abort by
+    // design, and its shadow memory defeats an address-space limit: the case
+    // runs in the plain build.
+    if (underAddressSanitizer()) GTEST_SKIP() << "needs the plain build";
+    std::vector<std::string> extract = {"-TexExtractTGA", "palette.act", "-TexFolder", "tex"};
+    runCase({"tiles needing more memory than there is", [] {
+                 artFileSpec_t art;
+                 art.tiles.assign(3, {4096, 4096, 0, {}});
+                 art.truncateTo = 16 + 8 * 3;
+                 putTextures(art);
+                 putSparse("TILES000.ART", buildArt(art), 16 + 8 * 3 + 3 * (16u << 20));
+                 map_t map = twoRooms();
+                 for (sector_t& sector : map.sectors) sector.floorTile = sector.ceilingTile = 0;
+                 for (wall_t& wall : map.walls) wall.tile = static_cast<int16_t>(&wall - map.walls.data()) % 3;
+                 putMap(map);
+             }, extract, 1, {"texExtract:: out of memory"}, outcome_t::kept, {}, "out.map", {}, {},
+             {30, 160}});
+}
+
+TEST(Hostile, NothingWaitsForTheLog) {
+    for (const hostileCase_t& c : logCases()) runCase(c);
+}
+
+TEST(Hostile, SpecialFilesAreNeverReplaced) {
+    for (const hostileCase_t& c : specialDestinationCases()) runCase(c);
+}
+
+TEST(Hostile, ReplacedFilesKeepLinksAndPermissions) {
+    for (const hostileCase_t& c : replacedFileCases()) runCase(c);
+}
+
+// Row 10: a signal at any moment of a run that writes many files leaves no
+// temporary file and no destination half written.
+TEST(Hostile, SignalsLeaveNoTemporaryFiles) {
+    TempDir dir;
+    putTextures(smallTiles(8));
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+        for (int delay : {5, 20, 60, 150}) {
+            SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(delay) + " ms");
+            writeText("out.map", precious);
+            runLimits_t limits{30, 768, signal, delay};
+            runResult_t run = runSectorsmith({"-Input", "in.map", "-Output", "out.map", "-Replace", "-TexExtractWAD3",
+                                              "palette.act", "-TexFolder", "tex"},
+                                             std::nullopt, "", limits);
+            EXPECT_FALSE(run.timedOut);
+            EXPECT_TRUE(run.status == 0 || run.status == 128 + signal) << run.status;
+            EXPECT_EQ(leftTemporaries(), std::vector<std::string>{});
+            std::string written = readText("out.map");
+            EXPECT_TRUE(written == precious || (isConverted("out.map") && written.size() > 6 &&
+                                                written.compare(written.size() - 3, 3, "}\r\n") == 0));
+        }
+    }
+}
+
+}  // namespace
+
