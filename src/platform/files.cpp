@@ -8,3 +8,21 @@ bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
     closeReading(in);
     return ok;
 }
+
+bool openReplaceWith(replaceFile_t& out, const std::string& destination, const void* bytes, size_t count,
+                     std::string& reason) {
+    if (!openReplace(out, destination)) {
+        reason = out.reason;
+        return false;
+    }
+    writeReplace(out, bytes, count);
+    return true;
+}
+
+bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count, std::string& reason) {
+    replaceFile_t out;
+    if (!openReplaceWith(out, destination, bytes, count, reason)) return false;
+    bool ok = commitReplace(out);
+    reason = out.reason;
+    return ok;
+}

@@ -96,6 +96,10 @@ struct replaceFile_t {
 // cannot be replaced or the temporary file cannot be created.
 bool openReplace(replaceFile_t& out, const std::string& destination);
 void writeReplace(replaceFile_t& out, const void* bytes, size_t count);
+// openReplace and writeReplace of a whole file's bytes; false, with
+// `reason` set, when the temporary file cannot be opened.
+bool openReplaceWith(replaceFile_t& out, const std::string& destination, const void* bytes, size_t count,
+                     std::string& reason);
 // Moves the write position (the WAD writer patches its header at the end).
 void seekReplace(replaceFile_t& out, long offset);
 // Flushes, closes and renames the temporary file over the destination. On

@@ -492,25 +492,10 @@ bool commitReplace(replaceFile_t& out) {
     return placeReplace(out);
 }
 
-namespace {
-
-// Opens the temporary file of `destination` and writes the bytes into it.
-bool openWithBytes(replaceFile_t& out, const std::string& destination, const void* bytes, size_t count,
-                   std::string& reason) {
-    if (!openReplace(out, destination)) {
-        reason = out.reason;
-        return false;
-    }
-    writeReplace(out, bytes, count);
-    return true;
-}
-
-}  // namespace
-
 bool queueReplace(replaceBatch_t& batch, const std::string& destination, const void* bytes, size_t count,
                   std::string& reason) {
     replaceFile_t out;
-    if (!openWithBytes(out, destination, bytes, count, reason)) return false;
+    if (!openReplaceWith(out, destination, bytes, count, reason)) return false;
     if (!out.failed && std::fflush(out.file) != 0) failWith(out, errno);
     if (out.failed) {
         reason = out.reason;
@@ -536,13 +521,4 @@ std::vector<replaceFailure_t> finishReplaceBatch(replaceBatch_t& batch) {
         if (!placeReplace(out)) failures.push_back({out.destination, out.reason});
     batch.files.clear();
     return failures;
-}
-
-bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count,
-                        std::string& reason) {
-    replaceFile_t out;
-    if (!openWithBytes(out, destination, bytes, count, reason)) return false;
-    bool ok = commitReplace(out);
-    reason = out.reason;
-    return ok;
 }

@@ -227,7 +227,6 @@ HANDLE openFound(const std::string& name, DWORD access) {
                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-
 }  // namespace
 
 bool identifyPath(const std::string& path, fileIdentity_t& identity) {
@@ -408,17 +407,6 @@ void makeDurable(replaceFile_t& out) {
     if (!out.failed && !FlushFileBuffers(handle)) fail(out, lastReason());
 }
 
-// Opens the temporary file of `destination` and writes the bytes into it.
-bool openWithBytes(replaceFile_t& out, const std::string& destination, const void* bytes, size_t count,
-                   std::string& reason) {
-    if (!openReplace(out, destination)) {
-        reason = out.reason;
-        return false;
-    }
-    writeReplace(out, bytes, count);
-    return true;
-}
-
 // Every queued file holds a slot of the clean-up of temporary files.
 constexpr size_t batchFiles = pendingSlots / 2;
 
@@ -433,7 +421,7 @@ bool commitReplace(replaceFile_t& out) {
 bool queueReplace(replaceBatch_t& batch, const std::string& destination, const void* bytes, size_t count,
                   std::string& reason) {
     replaceFile_t out;
-    if (!openWithBytes(out, destination, bytes, count, reason)) return false;
+    if (!openReplaceWith(out, destination, bytes, count, reason)) return false;
     if (!out.failed && std::fflush(out.file) != 0) fail(out, streamReason(ERROR_WRITE_FAULT));
     if (out.failed) {
         reason = out.reason;
@@ -454,12 +442,4 @@ std::vector<replaceFailure_t> finishReplaceBatch(replaceBatch_t& batch) {
         if (!placeReplace(out)) failures.push_back({out.destination, out.reason});
     batch.files.clear();
     return failures;
-}
-
-bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count, std::string& reason) {
-    replaceFile_t out;
-    if (!openWithBytes(out, destination, bytes, count, reason)) return false;
-    bool ok = commitReplace(out);
-    reason = out.reason;
-    return ok;
 }
