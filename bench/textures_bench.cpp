@@ -1,5 +1,7 @@
 // Per-tile texture modes: 300 tiles of 64 x 64 written as single files, with
-// the mip levels that WAL and MIP carry. "perFile" is the time per file.
+// the mip levels that WAL and MIP carry. "perFile" is the time per file. Each
+// mode runs twice: replacing the files the iteration before wrote, and
+// writing into a folder that does not exist yet (a first extraction).
 #include <benchmark/benchmark.h>
 
 #include "base/log.h"
@@ -30,22 +32,36 @@ map_t mapOfEveryTile() {
     return map;
 }
 
+const char* modeLabel(texExtractMode_t mode) {
+    return mode == texExtractTga ? "TGA" : mode == texExtractWal ? "WAL" : "MIP";
+}
+
+// Arguments: the mode, and 1 to replace the files of the iteration before
+// or 0 to write each iteration into a new folder.
 void extractPerTile(benchmark::State& state) {
     TempDir dir;
     writeTiles();
     map_t map = mapOfEveryTile();
     extractOptions_t options;
     options.mode = texExtractMode_t(state.range(0));
+    bool replacing = state.range(1) != 0;
     options.palIn = "in.act";
     if (options.mode != texExtractTga) options.palOut = "in.act";
     options.texFolder = "tex";
     options.mayReplace = [](const std::string&) { return replaceLeave_t::write; };
     startLog(-1, "");
-    for (auto _ : state) benchmark::DoNotOptimize(texExtract(map, options));
-    state.SetLabel(options.mode == texExtractTga ? "TGA" : options.mode == texExtractWal ? "WAL" : "MIP");
+    int folder = 0;
+    for (auto _ : state) {
+        if (!replacing) options.texFolder = "tex" + std::to_string(folder++);
+        benchmark::DoNotOptimize(texExtract(map, options));
+    }
+    state.SetLabel(std::string(modeLabel(options.mode)) + (replacing ? " replacing" : " new folder"));
     state.counters["perFile"] = benchmark::Counter(double(state.iterations()) * tileCount,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(extractPerTile)->Arg(texExtractTga)->Arg(texExtractWal)->Arg(texExtractMip)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(extractPerTile)
+    ->ArgsProduct({{texExtractTga, texExtractWal, texExtractMip}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
