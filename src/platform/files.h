@@ -87,6 +87,7 @@ struct replaceFile_t {
     std::string target;     // the file that is replaced: the destination, or where its links lead
     std::string temporary;  // the temporary file's name; empty while it has none
     bool unnamed = false;   // the temporary file exists without a name until the commit
+    bool targetExisted = false;  // something stood at the target when the file was opened
     int pendingSlot = -1;   // where the signal handler finds the temporary file's name
     bool failed = false;
     std::string reason;  // the system's reason for the first failure

@@ -71,25 +71,39 @@ fileIdentity_t identityOf(const struct stat& info) {
     return identity;
 }
 
+// What stands at a path, looked at once: nothing, or the file's status.
+struct pathState_t {
+    bool exists = false;
+    struct stat info {};
+};
+
+bool hasWriteBit(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+
 // Why an existing destination may not be replaced; empty when it may (it is
 // absent or a plain file).
-std::string refusalReason(const std::string& destination) {
-    struct stat info;
-    if (!statPath(destination, info)) return {};
-    if (S_ISDIR(info.st_mode)) return systemReasonText(EISDIR);
-    if (!S_ISREG(info.st_mode)) return "not a plain file";
-    if (!isPlainFile(destination)) return systemReasonText(EACCES);
+std::string refusalReason(const pathState_t& state) {
+    if (!state.exists) return {};
+    if (S_ISDIR(state.info.st_mode)) return systemReasonText(EISDIR);
+    if (!S_ISREG(state.info.st_mode)) return "not a plain file";
+    if (!hasWriteBit(state.info)) return systemReasonText(EACCES);
     return {};
 }
 
+pathState_t stateOf(const std::string& path) {
+    pathState_t state;
+    state.exists = statPath(path, state.info);
+    return state;
+}
+
 // The file that writing `path` replaces: the path itself, or where its chain
-// of links ends (which need not exist yet). False, with the reason, for a
-// chain that loops.
-bool resolveLinks(const std::string& path, std::string& target, std::string& reason) {
+// of links ends (which need not exist yet), with what stands there. False,
+// with the reason, for a chain that loops.
+bool resolveLinks(const std::string& path, std::string& target, pathState_t& state, std::string& reason) {
     target = path;
     for (int hop = 0; hop < 40; ++hop) {
-        struct stat info;
-        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        struct stat& info = state.info;
+        state.exists = ::lstat(target.c_str(), &info) == 0;
+        if (!state.exists || !S_ISLNK(info.st_mode)) return true;
         std::vector<char> buffer(4096);
         ssize_t length = ::readlink(target.c_str(), buffer.data(), buffer.size());
         if (length < 0 || static_cast<size_t>(length) >= buffer.size()) {
@@ -179,20 +193,20 @@ std::string temporaryName(const std::string& folder) {
 }
 
 // The permission bits the new file takes: those of the file it replaces, or
-// for a new file what the user's file-creation mask allows.
-mode_t permissionsFor(const std::string& target) {
-    struct stat info;
-    if (statPath(target, info) && S_ISREG(info.st_mode)) return info.st_mode & 0777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// for a new file what the system's file creation makes of 0666 (the user's
+// file-creation mask applies).
+mode_t permissionsFor(const pathState_t& target) {
+    if (target.exists && S_ISREG(target.info.st_mode)) return target.info.st_mode & 0777;
+    return 0666;
 }
 
 // A temporary file without a name, in `folder`; -1 where the file system
-// cannot make one (or a name could not be given to it later).
+// cannot make one (or a name could not be given to it later: that needs
+// /proc, which is looked for once).
 int openUnnamed(const std::string& folder, mode_t mode) {
 #ifdef O_TMPFILE
-    if (::access("/proc/self/fd", X_OK) != 0) return -1;
+    static const bool canLink = ::access("/proc/self/fd", X_OK) == 0;
+    if (!canLink) return -1;
     return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 #else
     (void)folder;
@@ -215,10 +229,21 @@ int openNamed(const std::string& folder, mode_t mode, std::string& name, int& sl
     return -1;
 }
 
+// Where the unnamed temporary file can be linked from.
+std::string unnamedLink(const replaceFile_t& out) { return "/proc/self/fd/" + std::to_string(::fileno(out.file)); }
+
+// Gives the unnamed temporary file the target's own name, for a target that
+// did not exist when the file was opened: the file is complete, so the name
+// appears with every byte in place. False, with errno EEXIST, when something
+// has taken the name since; the file must then be renamed over it.
+bool linkUnnamedAsTarget(const replaceFile_t& out) {
+    return ::linkat(AT_FDCWD, unnamedLink(out).c_str(), AT_FDCWD, out.target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Gives the unnamed temporary file a name beside its target, so that it can
 // be renamed over it.
 bool nameUnnamed(replaceFile_t& out) {
-    std::string link = "/proc/self/fd/" + std::to_string(::fileno(out.file));
+    std::string link = unnamedLink(out);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = temporaryName(folderOf(out.target));
         cleanedSignalsHeld held;
@@ -327,8 +352,7 @@ void closeReading(readFile_t& in) {
 
 bool isPlainFile(const std::string& path) {
     struct stat info;
-    return statPath(path, info) && S_ISREG(info.st_mode) &&
-           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return statPath(path, info) && S_ISREG(info.st_mode) && hasWriteBit(info);
 }
 
 bool isFolder(const std::string& path) {
@@ -376,18 +400,20 @@ bool appendToFile(const std::string& path, const std::string& bytes, bool& exist
 bool openReplace(replaceFile_t& out, const std::string& destination) {
     out = replaceFile_t{};
     out.destination = destination;
-    if (!resolveLinks(destination, out.target, out.reason)) {
+    pathState_t target;
+    if (!resolveLinks(destination, out.target, target, out.reason)) {
         out.failed = true;
         return false;
     }
-    out.reason = refusalReason(out.target);
+    out.reason = refusalReason(target);
     if (!out.reason.empty()) {
         out.failed = true;
         return false;
     }
+    out.targetExisted = target.exists;
     installSignalCleanup();
     std::string folder = folderOf(out.target);
-    mode_t mode = permissionsFor(out.target);
+    mode_t mode = permissionsFor(target);
     int fd = openUnnamed(folder, mode);
     out.unnamed = fd >= 0;
     if (fd < 0) fd = openNamed(folder, mode, out.temporary, out.pendingSlot);
@@ -395,8 +421,9 @@ bool openReplace(replaceFile_t& out, const std::string& destination) {
         failWith(out, errno);
         return false;
     }
-    // The creation mode passed through the file-creation mask: set it whole.
-    ::fchmod(fd, mode);
+    // The creation mode passed through the file-creation mask: a file that
+    // replaces another takes its bits whole.
+    if (target.exists) ::fchmod(fd, mode);
     out.file = ::fdopen(fd, "wb");
     if (!out.file) {
         failWith(out, errno);
@@ -422,14 +449,22 @@ namespace {
 // Everything of commitReplace after the bytes are durable: the temporary
 // file named, closed and renamed over its target.
 bool placeReplace(replaceFile_t& out) {
-    if (!out.failed) {
-        out.reason = refusalReason(out.target);
+    // Where nothing stood, the unnamed file takes the target's name at once;
+    // only when something has appeared there meanwhile is it looked at and
+    // replaced like any other.
+    bool placed = false;
+    if (!out.failed && out.unnamed && !out.targetExisted) {
+        placed = linkUnnamedAsTarget(out);
+        if (!placed && errno != EEXIST) failWith(out, errno);
+    }
+    if (!out.failed && !placed) {
+        out.reason = refusalReason(stateOf(out.target));
         out.failed = !out.reason.empty();
     }
     // An unnamed file gets its name only now and is renamed at once: a kill
     // that cannot be caught leaves a temporary behind only between the two.
-    if (!out.failed && out.unnamed && !nameUnnamed(out)) out.failed = true;
-    if (!out.failed && std::rename(out.temporary.c_str(), out.target.c_str()) != 0) failWith(out, errno);
+    if (!out.failed && !placed && out.unnamed && !nameUnnamed(out)) out.failed = true;
+    if (!out.failed && !placed && std::rename(out.temporary.c_str(), out.target.c_str()) != 0) failWith(out, errno);
     if (out.failed && !out.temporary.empty()) ::unlink(out.temporary.c_str());
     out.temporary.clear();
     dropPending(out.pendingSlot);
@@ -446,10 +481,14 @@ bool placeReplace(replaceFile_t& out) {
 constexpr size_t batchOpenFilesCap = 1024;
 constexpr size_t batchNamedFiles = 4;
 
+// Looked up once: the program never changes its limits.
 size_t batchOpenFiles() {
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return batchOpenFilesCap;
-    return std::max<size_t>(1, std::min<size_t>(batchOpenFilesCap, static_cast<size_t>(limit.rlim_cur / 2)));
+    static const size_t files = [] {
+        struct rlimit limit;
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return batchOpenFilesCap;
+        return std::max<size_t>(1, std::min<size_t>(batchOpenFilesCap, static_cast<size_t>(limit.rlim_cur / 2)));
+    }();
+    return files;
 }
 
 // One sync of each file system the batch's files lie on: syncfs where the

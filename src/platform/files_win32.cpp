@@ -57,14 +57,17 @@ std::wstring folderOf(const std::string& path) {
     return L".";
 }
 
-// Why an existing destination may not be replaced; empty when it may (it is
-// absent or a plain file). A folder is refused in the words the system uses
-// when a program tries to write one.
-std::string refusalReason(const std::string& destination) {
-    DWORD attributes = attributesOf(destination);
-    if (attributes == noAttributes) return {};
-    if (isFolderAttribute(attributes) || !isPlainFile(destination)) return systemReasonText(ERROR_ACCESS_DENIED);
-    return {};
+// The attributes of which a file is not plain: a folder or a device, or a
+// file marked read-only, hidden or system.
+constexpr DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY |
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// Why an existing destination, of these attributes, may not be replaced;
+// empty when it may (it is absent or a plain file). A folder is refused in
+// the words the system uses when a program tries to write one.
+std::string refusalReason(DWORD attributes) {
+    if (attributes == noAttributes || (attributes & notPlain) == 0) return {};
+    return systemReasonText(ERROR_ACCESS_DENIED);
 }
 
 // Names of temporary files that exist right now, for the handler of Ctrl+C
@@ -133,10 +136,10 @@ void removeTemporary(replaceFile_t& out) {
     dropPending(out.pendingSlot);
 }
 
-// The file that writing `destination` replaces: where a symbolic link leads,
-// so that the link stays, or else the destination itself.
-std::string replacedTarget(const std::string& destination) {
-    DWORD attributes = attributesOf(destination);
+// The file that writing `destination`, of these attributes, replaces: where
+// a symbolic link leads, so that the link stays, or else the destination
+// itself.
+std::string replacedTarget(const std::string& destination, DWORD attributes) {
     if (attributes == noAttributes || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return destination;
     HANDLE handle = openToLookAt(destination);  // follows the link
     if (handle == INVALID_HANDLE_VALUE) return destination;
@@ -304,8 +307,6 @@ void closeReading(readFile_t& in) {
 // folder or device, and not read-only, hidden or system.
 bool isPlainFile(const std::string& path) {
     DWORD attributes = attributesOf(path);
-    constexpr DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY |
-                               FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     return attributes != noAttributes && (attributes & notPlain) == 0;
 }
 
@@ -333,8 +334,11 @@ bool appendToFile(const std::string& path, const std::string& bytes, bool& exist
 bool openReplace(replaceFile_t& out, const std::string& destination) {
     out = replaceFile_t{};
     out.destination = destination;
-    out.target = replacedTarget(destination);
-    out.reason = refusalReason(out.target);
+    DWORD attributes = attributesOf(destination);
+    out.target = replacedTarget(destination, attributes);
+    if (out.target != destination) attributes = attributesOf(out.target);
+    out.reason = refusalReason(attributes);
+    out.targetExisted = attributes != noAttributes;
     if (!out.reason.empty()) {
         out.failed = true;
         return false;
@@ -375,8 +379,9 @@ namespace {
 bool placeReplace(replaceFile_t& out) {
     if (std::fclose(out.file) != 0) fail(out, streamReason(ERROR_WRITE_FAULT));
     out.file = nullptr;
+    DWORD attributes = out.failed ? noAttributes : attributesOf(out.target);
     if (!out.failed) {
-        std::string refusal = refusalReason(out.target);
+        std::string refusal = refusalReason(attributes);
         if (!refusal.empty()) fail(out, refusal);
     }
     if (!out.failed) {
@@ -384,7 +389,7 @@ bool placeReplace(replaceFile_t& out) {
         std::wstring temporary = fullPath(out.temporary);
         // Replacing keeps the target's attributes and permissions; a new file
         // is moved into place, on disk before the call returns.
-        bool moved = attributesOf(out.target) != noAttributes
+        bool moved = attributes != noAttributes
                          ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
                          : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;

@@ -31,61 +31,55 @@ void resizeCanvas(tile_t& tile) {
 }
 
 // The colour sums of the blocks of one level, block by block, row by row.
+// Blue, green and red each take a 21-bit field of one number, wide enough for
+// the 64 pixels of the coarsest block, so that one addition sums all three.
 struct blockSums_t {
     int32_t columns = 0, rows = 0;
-    std::vector<uint32_t> red, green, blue;
+    std::vector<uint64_t> sums;
 };
 
-// Level 0: every pixel is its own block.
-blockSums_t pixelSums(const tile_t& tile) {
-    blockSums_t sums;
-    sums.columns = tile.width;
-    sums.rows = tile.height;
-    size_t n = tile.pixels.size();
-    sums.red.resize(n);
-    sums.green.resize(n);
-    sums.blue.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t c = tile.pixels[i];
-        sums.red[i] = (c >> 16) & 0xFF;
-        sums.green[i] = (c >> 8) & 0xFF;
-        sums.blue[i] = c & 0xFF;
+constexpr int fieldBits = 21;
+constexpr uint64_t fieldMask = (uint64_t{1} << fieldBits) - 1;
+
+uint64_t spread(uint32_t color) {
+    return uint64_t(color & 0xFF) | uint64_t((color >> 8) & 0xFF) << fieldBits |
+           uint64_t((color >> 16) & 0xFF) << 2 * fieldBits;
+}
+
+// The next level's blocks, twice as wide and high, each the sum of four
+// blocks of the finer level (level 0: the pixels themselves), so no pixel is
+// read again. Integer sums, so the averages are exactly those of the pixels.
+template <typename value_t, typename sum_t>
+blockSums_t mergedSums(const value_t* finer, int32_t finerColumns, int32_t finerRows, sum_t sumOf) {
+    blockSums_t merged;
+    merged.columns = finerColumns / 2;
+    merged.rows = finerRows / 2;
+    merged.sums.resize(size_t(merged.columns) * size_t(merged.rows));
+    size_t width = size_t(finerColumns);
+    uint64_t* out = merged.sums.data();
+    for (int32_t row = 0; row < merged.rows; ++row) {
+        const value_t* top = finer + size_t(2 * row) * width;
+        const value_t* bottom = top + width;
+        for (int32_t column = 0; column < merged.columns; ++column, top += 2, bottom += 2)
+            *out++ = sumOf(top[0]) + sumOf(top[1]) + sumOf(bottom[0]) + sumOf(bottom[1]);
     }
-    return sums;
+    return merged;
 }
 
-// The next level's blocks, twice as wide and high: each the sum of four
-// blocks of this level, so no pixel is read again. Integer sums, so the
-// averages are exactly those of the pixels themselves.
-blockSums_t mergedSums(const blockSums_t& finer) {
-    blockSums_t sums;
-    sums.columns = finer.columns / 2;
-    sums.rows = finer.rows / 2;
-    size_t n = size_t(sums.columns) * size_t(sums.rows);
-    sums.red.resize(n);
-    sums.green.resize(n);
-    sums.blue.resize(n);
-    size_t width = size_t(finer.columns);
-    for (int32_t row = 0; row < sums.rows; ++row)
-        for (int32_t column = 0; column < sums.columns; ++column) {
-            size_t out = size_t(row) * size_t(sums.columns) + size_t(column);
-            size_t top = size_t(2 * row) * width + size_t(2 * column), bottom = top + width;
-            auto add = [&](const std::vector<uint32_t>& from) {
-                return from[top] + from[top + 1] + from[bottom] + from[bottom + 1];
-            };
-            sums.red[out] = add(finer.red);
-            sums.green[out] = add(finer.green);
-            sums.blue[out] = add(finer.blue);
-        }
-    return sums;
-}
-
-// One level: each output pixel is the nearest index to the truncated average
-// of the side x side block whose top-left corner it covers.
-uint8_t* writeLevel(const blockSums_t& sums, uint32_t area, color_t& palette, uint8_t* out) {
-    for (size_t i = 0; i < sums.red.size(); ++i)
-        *out++ = nearestIndex(palette, sums.red[i] / area, sums.green[i] / area, sums.blue[i] / area);
-    return out;
+// One level above the first: each output pixel is the nearest index to the
+// truncated average of the block whose top-left corner it covers (`shift`:
+// the block holds 2^shift pixels).
+uint8_t* writeLevel(const blockSums_t& level, int shift, color_t& palette, uint8_t* out) {
+    std::vector<uint32_t> averages(level.sums.size());
+    for (size_t i = 0; i < averages.size(); ++i) {
+        uint64_t sum = level.sums[i];
+        uint32_t blue = uint32_t(sum & fieldMask) >> shift;
+        uint32_t green = uint32_t(sum >> fieldBits & fieldMask) >> shift;
+        uint32_t red = uint32_t(sum >> 2 * fieldBits & fieldMask) >> shift;
+        averages[i] = red << 16 | green << 8 | blue;
+    }
+    nearestIndices(palette, averages.data(), averages.size(), out);
+    return out + averages.size();
 }
 
 }  // namespace
@@ -107,11 +101,14 @@ int32_t genMipMap(tile_t& tile, color_t& palette, mipMap_t& mip) {
     mip.mipOffsets[3] = n + n / 4 + n / 16;
     mip.data.assign(static_cast<size_t>(mip.size), 0);
     uint8_t* out = mip.data.data();
-    blockSums_t sums = pixelSums(tile);
-    for (int32_t level = 0; level < mipLevels; ++level) {
-        if (level > 0) sums = mergedSums(sums);
-        uint32_t side = 1u << level;
-        out = writeLevel(sums, side * side, palette, out);
+    // Level 0 is the pixels themselves.
+    nearestIndices(palette, tile.pixels.data(), tile.pixels.size(), out);
+    out += n;
+    blockSums_t level = mergedSums(tile.pixels.data(), tile.width, tile.height, spread);
+    for (int32_t next = 1; next < mipLevels; ++next) {
+        out = writeLevel(level, 2 * next, palette, out);
+        if (next + 1 < mipLevels)
+            level = mergedSums(level.sums.data(), level.columns, level.rows, [](uint64_t sum) { return sum; });
     }
     return 0;
 }

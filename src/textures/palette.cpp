@@ -114,6 +114,21 @@ uint8_t nearestIndex(color_t& palette, uint32_t red, uint32_t green, uint32_t bl
     return palette.lookupTable[tablePosition(level(red), level(green), level(blue))];
 }
 
+void nearestIndices(color_t& palette, const uint32_t* colors, size_t count, uint8_t* indices) {
+    if (palette.colorCount == 0 || palette.colors.empty()) {
+        std::fill(indices, indices + count, uint8_t{0});
+        return;
+    }
+    if (palette.lookupSize == 0) buildLookupTable(palette);
+    // Components of 0..255 are at most the top level: no clamping needed.
+    const uint8_t* table = palette.lookupTable.data();
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t c = colors[i];
+        indices[i] = table[tablePosition(component(c, 16) / quantStep, component(c, 8) / quantStep,
+                                         component(c, 0) / quantStep)];
+    }
+}
+
 void clear(color_t& palette) {
     palette.colors.clear();
     palette.colors.shrink_to_fit();

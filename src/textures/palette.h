@@ -29,4 +29,8 @@ int32_t loadFile(color_t& palette, const std::string& name, const std::string& c
 // palette answers 0.
 uint8_t nearestIndex(color_t& palette, uint32_t red, uint32_t green, uint32_t blue);
 
+// nearestIndex of each of `count` colours packed as 0x..RRGGBB (the top
+// byte is not looked at), into `indices`.
+void nearestIndices(color_t& palette, const uint32_t* colors, size_t count, uint8_t* indices);
+
 void clear(color_t& palette);

@@ -137,8 +137,19 @@ bool writeTga(const std::string& name, const tile_t& tile, const replaceGuard_t&
     putU16(out, static_cast<uint32_t>(tile.height) & 0xFFFF);
     putU8(out, 32);
     putU8(out, 0);  // bottom-left origin
-    for (int32_t y = tile.height - 1; y >= 0; --y)
-        for (int32_t x = 0; x < tile.width; ++x) putU32(out, tile.pixels[static_cast<size_t>(y) * tile.width + x]);
+    // The pixels are written in place, four bytes each, lowest first.
+    out.resize(tgaHeaderSize + 4 * count);
+    uint8_t* at = out.data() + tgaHeaderSize;
+    for (int32_t y = tile.height - 1; y >= 0; --y) {
+        const uint32_t* row = tile.pixels.data() + static_cast<size_t>(y) * tile.width;
+        for (int32_t x = 0; x < tile.width; ++x, at += 4) {
+            uint32_t color = row[x];
+            at[0] = static_cast<uint8_t>(color);
+            at[1] = static_cast<uint8_t>(color >> 8);
+            at[2] = static_cast<uint8_t>(color >> 16);
+            at[3] = static_cast<uint8_t>(color >> 24);
+        }
+    }
     return writeWhole(tgaWriterName, name, out, batch);
 }
 

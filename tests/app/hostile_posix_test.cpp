@@ -152,6 +152,26 @@ TEST(Hostile, ReplacedFilesKeepLinksAndPermissions) {
     for (const hostileCase_t& c : replacedFileCases()) runCase(c);
 }
 
+// New files, the map and the batched texture files alike, take the
+// permission bits the user's file-creation mask leaves of 0666.
+TEST(Hostile, NewFilesTakeTheFileCreationMask) {
+    TempDir dir;
+    putMap(twoRooms());
+    putTextures(smallTiles(3));
+    mode_t previous = ::umask(027);
+    runResult_t run = runSectorsmith({"-Input", "in.map", "-Output", "new.map", "-TexExtractTGA", "palette.act",
+                                      "-TexFolder", "tex"});
+    ::umask(previous);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(modeOf("new.map") & 0777, 0640u);
+    int tiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("tex")) {
+        EXPECT_EQ(modeOf(entry.path().string()) & 0777, 0640u) << entry.path();
+        ++tiles;
+    }
+    EXPECT_GT(tiles, 0);
+}
+
 // Row 10: a signal at any moment of a run that writes many files leaves no
 // temporary file and no destination half written.
 TEST(Hostile, SignalsLeaveNoTemporaryFiles) {

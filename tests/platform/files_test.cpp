@@ -172,6 +172,33 @@ TEST(Files, BatchPutsEveryQueuedFileInPlaceAtItsEnd) {
     EXPECT_EQ(entriesHere(), (std::set<std::string>{"1.wal", "2.wal", "3.wal", "4.wal"}));
 }
 
+// A destination that was absent when its file was opened but stands there
+// by the time the file is put in place is dealt with like any existing one:
+// a plain file is replaced, a read-only one refused and kept. The single
+// commit and the batch agree.
+TEST(Files, DestinationAppearingBeforeThePlacingIsReplacedOrRefused) {
+    TempDir dir;
+    replaceBatch_t batch;
+    std::string reason;
+    for (const char* name : {"new.wal", "plain.wal", "locked.wal"})
+        ASSERT_TRUE(queueReplace(batch, name, "new!", 4, reason)) << name << ": " << reason;
+    replaceFile_t single;
+    ASSERT_TRUE(openReplaceWith(single, "single.map", "new!", 4, reason)) << reason;
+    for (const char* name : {"plain.wal", "locked.wal", "single.map"}) writeText(name, "appeared");
+    makeReadOnly("locked.wal");
+
+    EXPECT_TRUE(commitReplace(single)) << single.reason;
+    std::vector<replaceFailure_t> failures = finishReplaceBatch(batch);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].destination, "locked.wal");
+    EXPECT_EQ(failures[0].reason, readOnlyReason());
+    EXPECT_EQ(readText("new.wal"), "new!");
+    EXPECT_EQ(readText("plain.wal"), "new!");
+    EXPECT_EQ(readText("locked.wal"), "appeared");
+    EXPECT_EQ(readText("single.map"), "new!");
+    EXPECT_EQ(entriesHere(), (std::set<std::string>{"new.wal", "plain.wal", "locked.wal", "single.map"}));
+}
+
 // A run that stops between the writes and the renames: every destination
 // keeps its old bytes and no temporary file is left.
 TEST(FilesDeathTest, BatchStoppedBeforeItsEndLeavesEveryDestinationAsItWas) {

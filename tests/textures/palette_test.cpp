@@ -142,6 +142,11 @@ TEST(Palette, TableIsBuiltOnceOnFirstLookupAndEmptyPaletteAnswersZero) {
     color_t empty;
     captureLog();
     EXPECT_EQ(nearestIndex(empty, 10, 20, 30), 0);
+    uint32_t colors[2] = {0x0A141E, 0xFFFFFFFF};
+    uint8_t indices[2] = {7, 7};
+    nearestIndices(empty, colors, 2, indices);
+    EXPECT_EQ(indices[0], 0);
+    EXPECT_EQ(indices[1], 0);
     EXPECT_EQ(takeCapturedLog(), "");
     EXPECT_EQ(empty.lookupSize, 0);
 
@@ -219,12 +224,19 @@ TEST(Palette, LookupsMatchTheBruteForceFullTable) {
             samples.push_back(level * 15);
             samples.push_back(std::min(level * 15 + 14, 255u));
         }
+        // The many-colour form answers the same, whatever the top byte holds.
+        std::vector<uint32_t> packed;
+        std::vector<uint8_t> expected;
         for (uint32_t r : samples)
             for (uint32_t g : samples)
                 for (uint32_t b : samples) {
-                    uint8_t expected = reference[(r / 15) * 1024 + (g / 15) * 32 + b / 15];
-                    ASSERT_EQ(nearestIndex(palette, r, g, b), expected) << r << "," << g << "," << b;
+                    expected.push_back(reference[(r / 15) * 1024 + (g / 15) * 32 + b / 15]);
+                    ASSERT_EQ(nearestIndex(palette, r, g, b), expected.back()) << r << "," << g << "," << b;
+                    packed.push_back((r * 7 + b) % 256 << 24 | r << 16 | g << 8 | b);
                 }
+        std::vector<uint8_t> indices(packed.size());
+        nearestIndices(palette, packed.data(), packed.size(), indices.data());
+        EXPECT_EQ(indices, expected);
     }
 }
 
