@@ -30,11 +30,18 @@ void areaClip(area_t* area) {
 void areaClipWithin(area_t* area, clipBudget_t budget) {
     if (!area || area->shapes.empty()) return;
     shape_t piece;
+    // The shapes given are cleaned on their first visit; the pieces of splits
+    // (the first piece left in place, the appended ones) are clean already.
+    size_t given = area->shapes.size();
+    bool clean = false;
     size_t i = 0;
     while (i < area->shapes.size()) {
-        int32_t r = clipShapeWithin(&area->shapes[i], &piece, budget);
+        shape_t* shape = &area->shapes[i];
+        int32_t r = clean || i >= given ? clipPieceWithin(shape, &piece, budget)
+                                        : clipShapeWithin(shape, &piece, budget);
         if (r == clipConvex) {
             ++i;
+            clean = false;
             continue;
         }
         if (r == clipFailed) {
@@ -44,5 +51,6 @@ void areaClipWithin(area_t* area, clipBudget_t budget) {
         area->shapes.push_back(std::move(piece));
         area->shapeCount += 1;
         piece = shape_t{};
+        clean = true;
     }
 }

@@ -60,19 +60,6 @@ int32_t clampToInt32(double value) {
     return int32_t(std::clamp(value, low, high));
 }
 
-// True when the corner at cur is a degenerate one: its leaving edge is
-// too short, or it lies on a straight run or at the tip of a spike.
-bool isDegenerateCorner(const point_t& prev, const point_t& cur, const point_t& next) {
-    corner_t k = cornerOf(toXY(prev), toXY(cur), toXY(next));
-    // Only a squared length below twice the square of the limit can have a
-    // root below it: the root is taken for those alone.
-    double e2 = k.ex * k.ex + k.ey * k.ey;
-    if (e2 < 2 * minEdgeLength * minEdgeLength && std::sqrt(e2) < minEdgeLength) return true;
-    if (plainly(k, clearOfStraightSine2)) return false;
-    double g = angleAt(toXY(prev), toXY(cur), toXY(next), 180);
-    return g < straightTolerance || g > 180 - straightTolerance;
-}
-
 }  // namespace
 
 double twiceSignedArea(const shape_t& shape) {
@@ -83,6 +70,17 @@ double twiceSignedArea(const shape_t& shape) {
         sum += a.x * b.y - b.x * a.y;
     }
     return sum;
+}
+
+bool isDegenerateCorner(const point_t& prev, const point_t& cur, const point_t& next) {
+    corner_t k = cornerOf(toXY(prev), toXY(cur), toXY(next));
+    // Only a squared length below twice the square of the limit can have a
+    // root below it: the root is taken for those alone.
+    double e2 = k.ex * k.ex + k.ey * k.ey;
+    if (e2 < 2 * minEdgeLength * minEdgeLength && std::sqrt(e2) < minEdgeLength) return true;
+    if (plainly(k, clearOfStraightSine2)) return false;
+    double g = angleAt(toXY(prev), toXY(cur), toXY(next), 180);
+    return g < straightTolerance || g > 180 - straightTolerance;
 }
 
 double distance(xy_t a, xy_t b) {
@@ -267,12 +265,89 @@ bool cleanShape(shape_t* shape) {
     }
     p.resize(size_t(w));
     shape->count = w;
-    int32_t lowest = 0;
-    for (int32_t k = 1; k < shape->count; ++k) {
-        if (shape->points[k].y < shape->points[lowest].y) lowest = k;
-    }
-    std::rotate(shape->points.begin(), shape->points.begin() + lowest, shape->points.end());
+    rotateToLowest(*shape);
     return true;
+}
+
+namespace {
+
+// A point near an end of a shape, with its place in the shape.
+struct endPoint_t {
+    point_t point;
+    int32_t place;
+};
+
+// The points of a shape that cleanEnds looks at: the front, two guards on
+// each side of the middle, and the back.
+const int32_t frontPoints = 4;
+const int32_t guardPoints = 2;
+const int32_t backPoints = 3;
+const int32_t endsPoints = frontPoints + 2 * guardPoints + backPoints;
+
+// The removals of cleanShape on a shape whose corners are sound but for its
+// first three and last two. The cleaning removes the first degenerate corner,
+// again and again; while none of the guards goes, no corner between them
+// changes its neighbours, so the removals are the same as on the ends alone,
+// joined round the middle. False when the cleaning would remove a guard: the
+// shape is then untouched.
+bool cleanEnds(shape_t& shape) {
+    int32_t m = shape.count;
+    endPoint_t ends[endsPoints];
+    int32_t count = 0;
+    auto keep = [&](int32_t from, int32_t to) {
+        for (int32_t q = from; q < to; ++q) ends[count++] = {shape.points[size_t(q)], q};
+    };
+    keep(0, frontPoints + guardPoints);
+    keep(m - backPoints - guardPoints, m);
+    auto isGuard = [&](int32_t place) { return place >= frontPoints && place < m - backPoints; };
+    auto at = [&](int32_t e) -> point_t& { return ends[(e + count) % count].point; };
+    for (;;) {
+        int32_t r = 0;
+        while (r < count && !isDegenerateCorner(at(r - 1), at(r), at(r + 1))) ++r;
+        if (r == count) break;
+        if (isGuard(ends[r].place)) return false;
+        // As cleanShape: the removed edge's tile passes to the edge before it
+        // when that one has none, except when the last point goes.
+        if (r != count - 1 && at(r - 1).edgeTile == -1) at(r - 1).edgeTile = at(r).edgeTile;
+        std::copy(ends + r + 1, ends + count, ends + r);
+        --count;
+    }
+    if (count == endsPoints) return true;
+    int32_t front = 0;
+    while (!isGuard(ends[front].place)) ++front;
+    std::vector<point_t> points;
+    points.reserve(size_t(m - endsPoints + count));
+    for (int32_t e = 0; e < front; ++e) points.push_back(ends[e].point);
+    // The guards may have taken a tile.
+    for (int32_t e = front; e < front + 2 * guardPoints; ++e) shape.points[size_t(ends[e].place)] = ends[e].point;
+    points.insert(points.end(), shape.points.begin() + frontPoints, shape.points.end() - backPoints);
+    for (int32_t e = front + 2 * guardPoints; e < count; ++e) points.push_back(ends[e].point);
+    shape.points = std::move(points);
+    shape.count = int32_t(shape.points.size());
+    return true;
+}
+
+}  // namespace
+
+bool cleanShapeEnds(shape_t* shape) {
+    if (!shape) return false;
+    if (shape->count < endsPoints || !cleanEnds(*shape)) return cleanShape(shape);
+    rotateToLowest(*shape);
+    return true;
+}
+
+void rotateToLowest(shape_t& shape) {
+    int32_t lowest = 0;
+    for (int32_t k = 1; k < shape.count; ++k) {
+        if (shape.points[k].y < shape.points[lowest].y) lowest = k;
+    }
+    if (lowest == 0) return;
+    // Two block copies, where rotating in place swaps point by point.
+    std::vector<point_t> rotated;
+    rotated.reserve(shape.points.size());
+    rotated.insert(rotated.end(), shape.points.begin() + lowest, shape.points.end());
+    rotated.insert(rotated.end(), shape.points.begin(), shape.points.begin() + lowest);
+    shape.points = std::move(rotated);
 }
 
 box_t sectorBounds(const map_t& map, int32_t sector) {

@@ -74,60 +74,26 @@ int32_t turningNumber(const shape_t& shape) {
     return winding;
 }
 
-// Takes one from a budget count; false when none was left.
-bool take(size_t& count) {
-    if (count == 0) return false;
-    --count;
-    return true;
-}
-
-enum class cornerSplit_t { done, none, outOfBudget };
-
-// Tries the splits of reflex corner i, nearest candidate first.
-cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reach,
-                            clipBudget_t& budget) {
-    if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
-    xy_t prev = toXY(pointAt(shape, shape.count + i - 1));
-    line_t incoming = makeLine(prev, toXY(shape.points[i]));
-    line_t ray = makeLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
-    for (const candidate_t& c : findCandidates(shape, ray)) {
-        if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
-        int32_t mode = splitInsideEdge;
-        if (samePoint(c.point, toXY(pointAt(shape, c.edge)))) mode = splitAtEdgeStart;
-        if (samePoint(c.point, toXY(pointAt(shape, c.edge + 1)))) mode = splitAtEdgeEnd;
-        shape_t piece0, piece1;
-        if (splitShape(shape, i, c.edge, c.point, mode, piece0, piece1)) {
-            shape = std::move(piece0);
-            out = std::move(piece1);
-            return cornerSplit_t::done;
-        }
-        if (!take(budget.refusals)) return cornerSplit_t::outOfBudget;
-    }
-    return cornerSplit_t::none;
-}
-
-}  // namespace
-
-bool isCounterClockwise(shape_t* shape) {
-    if (!shape) return false;
-    cleanShape(shape);
-    if (shape->count == 0) return false;
-    int32_t turns = turningNumber(*shape);
+// isCounterClockwise of a shape already cleaned.
+bool cleanedIsCounterClockwise(const shape_t& shape) {
+    if (shape.count == 0) return false;
+    int32_t turns = turningNumber(shape);
     // The corner angles sum to 180 x count - 360 x turns, so their average
     // lies above 180 exactly when the outline turns clockwise. Only an outline
     // that does not turn at all (a figure eight) leaves the rounding of the
     // sum to decide, and an unclear corner leaves the sum to tell.
     if (turns != 0 && turns != unclearTurns) return turns < 0;
     double sum = 0;
-    for (int32_t i = 0; i < shape->count; ++i) {
-        sum += angleAt(toXY(pointAt(*shape, shape->count + i - 1)), toXY(shape->points[i]),
-                       toXY(pointAt(*shape, i + 1)), 360);
+    for (int32_t i = 0; i < shape.count; ++i) {
+        sum += angleAt(toXY(pointAt(shape, shape.count + i - 1)), toXY(shape.points[i]),
+                       toXY(pointAt(shape, i + 1)), 360);
     }
-    return sum / shape->count > 180;
+    return sum / shape.count > 180;
 }
 
-bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
-                shape_t& out1) {
+// The pieces of the chord from corner a to X on edge b, as they come from
+// the outline, before cleaning. False for indices or a mode out of range.
+bool cutPieces(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t pieces[2]) {
     int32_t n = shape.count;
     if (n <= 0 || a < 0 || a >= n || b < 0 || b >= n) return false;
     // The points after the chord's end X is placed: with mode 0, X is a new
@@ -151,7 +117,6 @@ bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode
         return q == inserted ? added : shape.points[q - 1];
     };
 
-    shape_t pieces[2];
     int32_t low = std::min(a, b), high = std::max(a, b);
     pieces[0].points.reserve(size_t(high - low + 1));
     pieces[1].points.reserve(size_t(n - (high - low) + 1));
@@ -163,26 +128,68 @@ bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode
             pieces[side].points.push_back(pointOf(q));
         }
     }
-    for (shape_t& piece : pieces) piece.count = int32_t(piece.points.size());
+    for (int p = 0; p < 2; ++p) pieces[p].count = int32_t(pieces[p].points.size());
+    return true;
+}
 
-    bool reversed0 = isCounterClockwise(&pieces[0]);
-    if (reversed0) logMessage("aShape[0] is counter-clockwise", 4);
-    bool reversed1 = isCounterClockwise(&pieces[1]);
-    if (reversed1) logMessage("aShape[1] is counter-clockwise", 4);
-    if (reversed0 || reversed1) return false;
+// splitShape, for an outline known to be clean when cleanInput is false.
+bool splitInto(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
+               shape_t& out1, bool cleanInput) {
+    shape_t pieces[2];
+    if (!cutPieces(shape, a, b, x, mode, pieces)) return false;
+    bool reversed[2];
+    for (int p = 0; p < 2; ++p) {
+        if (cleanInput) {
+            cleanShape(&pieces[p]);
+        } else {
+            cleanShapeEnds(&pieces[p]);
+        }
+        reversed[p] = cleanedIsCounterClockwise(pieces[p]);
+        if (reversed[p]) logMessage(p == 0 ? "aShape[0] is counter-clockwise" : "aShape[1] is counter-clockwise", 4);
+    }
+    if (reversed[0] || reversed[1]) return false;
     out0 = std::move(pieces[0]);
     out1 = std::move(pieces[1]);
     return true;
 }
 
-clipResult_t clipShape(shape_t* shape, shape_t* out) {
-    clipBudget_t unlimited;
-    return clipShapeWithin(shape, out, unlimited);
+// Takes one from a budget count; false when none was left.
+bool take(size_t& count) {
+    if (count == 0) return false;
+    --count;
+    return true;
 }
 
-clipResult_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget) {
+enum class cornerSplit_t { done, none, outOfBudget };
+
+// Tries the splits of reflex corner i of a clean shape, nearest candidate
+// first.
+cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reach,
+                            clipBudget_t& budget) {
+    if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
+    xy_t prev = toXY(pointAt(shape, shape.count + i - 1));
+    line_t incoming = makeLine(prev, toXY(shape.points[i]));
+    line_t ray = makeLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
+    for (const candidate_t& c : findCandidates(shape, ray)) {
+        if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
+        int32_t mode = splitInsideEdge;
+        if (samePoint(c.point, toXY(pointAt(shape, c.edge)))) mode = splitAtEdgeStart;
+        if (samePoint(c.point, toXY(pointAt(shape, c.edge + 1)))) mode = splitAtEdgeEnd;
+        shape_t piece0, piece1;
+        if (splitInto(shape, i, c.edge, c.point, mode, piece0, piece1, false)) {
+            shape = std::move(piece0);
+            out = std::move(piece1);
+            return cornerSplit_t::done;
+        }
+        if (!take(budget.refusals)) return cornerSplit_t::outOfBudget;
+    }
+    return cornerSplit_t::none;
+}
+
+// clipShapeWithin, cleaning the shape first only when it may need it.
+clipResult_t clipWithin(shape_t* shape, shape_t* out, clipBudget_t& budget, bool cleanFirst) {
     if (!shape || !out || shape->count < 3) return clipConvex;
-    cleanShape(shape);
+    if (cleanFirst) cleanShape(shape);
     box_t box = shapeBounds(*shape);
     if (box.minX == box.maxX || box.minY == box.maxY) {
         clearShape(*shape);
@@ -206,4 +213,30 @@ clipResult_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget)
     clearShape(*shape);
     clearShape(*out);
     return clipFailed;
+}
+
+}  // namespace
+
+bool isCounterClockwise(shape_t* shape) {
+    if (!shape) return false;
+    cleanShape(shape);
+    return cleanedIsCounterClockwise(*shape);
+}
+
+bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
+                shape_t& out1) {
+    return splitInto(shape, a, b, x, mode, out0, out1, true);
+}
+
+clipResult_t clipShape(shape_t* shape, shape_t* out) {
+    clipBudget_t unlimited;
+    return clipShapeWithin(shape, out, unlimited);
+}
+
+clipResult_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget) {
+    return clipWithin(shape, out, budget, true);
+}
+
+clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget) {
+    return clipWithin(shape, out, budget, false);
 }

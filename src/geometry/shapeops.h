@@ -49,3 +49,7 @@ struct clipBudget_t {
 // clipShape drawing on a budget; when the budget runs out the result is
 // clipFailed, with both shapes emptied.
 clipResult_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget);
+
+// clipShapeWithin for a shape that clipShapeWithin or clipPieceWithin handed
+// back from a split: it is clean already and is not cleaned again.
+clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget);

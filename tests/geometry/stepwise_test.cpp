@@ -254,7 +254,7 @@ std::vector<point_t> pointsOf(const roomLoop_t& loop, std::mt19937& random) {
 
 // Outlines of every kind the split meets, including damaged ones.
 std::vector<point_t> randomOutline(std::mt19937& random) {
-    std::uniform_int_distribution<int32_t> kind(0, 9);
+    std::uniform_int_distribution<int32_t> kind(0, 10);
     switch (kind(random)) {
         case 0: {  // a room around pillars, bridged as the floors are
             map_t map;
@@ -322,6 +322,28 @@ std::vector<point_t> randomOutline(std::mt19937& random) {
             if (random() % 2) points.push_back({-300, double(random() % 3), -1});
             return points;
         }
+        case 9: {  // an L whose chord ends just before a corner that is straight
+                   // within a hair of the cleaning's limit: seen from the
+                   // chord's end rather than from the edge's start, the corner
+                   // may be straight
+            double slant = 0.1 + double(random() % 1000) / 2000.0;
+            double turn = (0.1 + (int(random() % 201) - 100) * 2e-11) * 0.017453292519943295;
+            double gap = (1.2 + double(random() % 400) / 100.0) * 1e-4;
+            xy_t top{0, 20}, down{std::sin(slant), -std::cos(slant)};
+            double length = (10 + gap) / std::cos(slant);
+            xy_t corner{top.x + length * down.x, top.y + length * down.y};
+            xy_t on{down.x * std::cos(turn) - down.y * std::sin(turn), down.x * std::sin(turn) + down.y * std::cos(turn)};
+            double rest = corner.y / -on.y;
+            std::vector<point_t> points = {{corner.x + rest * on.x, corner.y + rest * on.y, 1}, {20, 0, 2}, {20, 10, 3},
+                                           {10, 10, 4}, {10, 20, 5}, {top.x, top.y, 6}, {corner.x, corner.y, -1}};
+            // At times with a row of teeth along the bottom, so that the
+            // pieces are long enough to be cleaned at their ends alone.
+            for (int32_t tooth = int32_t(random() % 4), at = 1; tooth > 0; --tooth, at += 3) {
+                double x = 20 - 1.5 * tooth;
+                points.insert(points.begin() + at, {{x, 0, 8}, {x + 0.5, -1, -1}, {x + 1, 0, 9}});
+            }
+            return points;
+        }
         default: {  // a random walk of axis-parallel steps, often crossing itself
             std::vector<point_t> points;
             double x = 0, y = 0;
@@ -353,6 +375,48 @@ TEST(StepwiseComparison, CleaningAndOrientationTakeTheSameDecisions) {
         slow = shapeOf(points);
         ASSERT_EQ(isCounterClockwise(&fast), stepwise::counterClockwiseStepwise(&slow)) << "reversed trial " << trial;
     }
+}
+
+// A clean outline whose ends were changed as a split changes a piece's:
+// points 0, 1 and the last one moved, and at most one point put in after
+// point 0 or at the end, so that only the first three and last two corners
+// can have new neighbours. Cleaning at the ends alone must give what the
+// whole cleaning gives.
+TEST(StepwiseComparison, CleaningAtTheEndsRemovesWhatTheWholeCleaningRemoves) {
+    std::mt19937 random(31);
+    int32_t changed = 0;
+    for (int trial = 0; trial < 6000; ++trial) {
+        shape_t clean = shapeOf(randomOutline(random));
+        stepwise::cleanStepwise(&clean);
+        std::vector<point_t> points = clean.points;
+        int32_t m = int32_t(points.size());
+        if (m < 4) continue;
+        // A point near or on the corners around place q: a repeat, a point on
+        // the edge before, a hair off it, or anywhere.
+        auto near = [&](int32_t q) {
+            const point_t& p = points[size_t((q + m - 1) % m)];
+            const point_t& c = points[size_t(q % m)];
+            double f = double(random() % 5) / 4;
+            point_t out{p.x + f * (c.x - p.x), p.y + f * (c.y - p.y), int16_t(int(random() % 4) - 1)};
+            if (random() % 3 == 0) out.y += (random() % 2 ? 1e-7 : 3.0);
+            if (random() % 5 == 0) out = {double(random() % 50), double(random() % 50), -1};
+            return out;
+        };
+        int option = int(random() % 3);
+        std::vector<int32_t> moved = option == 0 ? std::vector<int32_t>{0, 1, m - 1}
+                                     : option == 1 ? std::vector<int32_t>{0, m - 1}
+                                                   : std::vector<int32_t>{0, 1};
+        for (int32_t q : moved)
+            if (random() % 2) points[size_t(q)] = near(q + int32_t(random() % 2));
+        if (option == 1) points.insert(points.begin() + 1, near(1));
+        if (option == 2) points.push_back(near(0));
+        shape_t ends = shapeOf(points), whole = shapeOf(points);
+        cleanShapeEnds(&ends);
+        stepwise::cleanStepwise(&whole);
+        ASSERT_EQ(textOf({ends}), textOf({whole})) << "trial " << trial;
+        if (whole.count != int32_t(points.size())) ++changed;
+    }
+    EXPECT_GT(changed, 1000);
 }
 
 // Whole areas cut with the standard budget and with budgets that run out
