@@ -160,6 +160,29 @@ bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span) {
     return !(p.y > span.high + margin || p.y < span.low - margin);
 }
 
+bool mayMeetLineInBox(const line_t& ray, const box_t& box) {
+    // The crossing's parameter on edge a-b is g(a) / (g(a) - g(b)), with
+    // g(p) = dx (p1.y - p.y) - dy (p1.x - p.x) the side of the ray's line,
+    // computed in just this form. With L = |dx| + |dy| and R the farthest
+    // the box reaches from p1 along an axis, each g and the difference are
+    // off by less than 4 and 8 units of 2^-53 L R, and |g| <= L R: once both
+    // ends lie on one side by more than 16 such units, the quotient rounds
+    // outside [0, 1]. g is linear, so its least and greatest values over the
+    // box are at two corners, computed here as g is, again within 4 units.
+    // The margin below holds all of that many times over, its last term the
+    // absolute error of results too small for the relative one; a margin
+    // that is not a plain number (NaN, infinite or so large that products
+    // could overflow) rules nothing out.
+    double reachX = std::max(std::fabs(ray.p1.x - box.minX), std::fabs(ray.p1.x - box.maxX));
+    double reachY = std::max(std::fabs(ray.p1.y - box.minY), std::fabs(ray.p1.y - box.maxY));
+    double margin = 0x1p-40 * (std::fabs(ray.dx) + std::fabs(ray.dy)) * std::max(reachX, reachY) + 0x1p-1000;
+    if (!(margin < 0x1p900)) return true;
+    auto side = [&](double x, double y) { return ray.dx * (ray.p1.y - y) - ray.dy * (ray.p1.x - x); };
+    double least = side(ray.dy > 0 ? box.minX : box.maxX, ray.dx > 0 ? box.maxY : box.minY);
+    double most = side(ray.dy > 0 ? box.maxX : box.minX, ray.dx > 0 ? box.minY : box.maxY);
+    return !(least > margin || most < -margin);
+}
+
 int cornerSide(xy_t a, xy_t b, xy_t c) {
     corner_t k = cornerOf(a, b, c);
     if (!plainly(k, clearSideSine2)) return 0;

@@ -31,16 +31,27 @@ bool samePoint(xy_t p, xy_t q) { return p.x == q.x && p.y == q.y; }
 
 // The boundary points that the ray from the corner's predecessor reaches
 // from inside the shape, nearest first.
+// Runs of this many edges that lie wholly off the ray's line are passed over
+// at once.
+const int32_t runEdges = 16;
+
 std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray) {
     std::vector<candidate_t> candidates;
     xy_t prev = ray.p1;
-    for (int32_t k = 0; k < shape.count; ++k) {
-        xy_t a = toXY(pointAt(shape, k));
-        xy_t b = toXY(pointAt(shape, k + 1));
-        xy_t x;
-        if (!intersectSegmentTo(ray, a, b, &x)) continue;
-        xy_t c = distance(x, b) < endTolerance ? toXY(pointAt(shape, k + 2)) : b;
-        if (isAtMost180(prev, x, c)) candidates.push_back({k, distance(prev, x), x});
+    for (int32_t start = 0; start < shape.count; start += runEdges) {
+        int32_t end = std::min(shape.count, start + runEdges);
+        box_t box;
+        startBox(box, toXY(shape.points[size_t(start)]));
+        for (int32_t k = start + 1; k <= end; ++k) widenBox(box, toXY(pointAt(shape, k)));
+        if (!mayMeetLineInBox(ray, box)) continue;
+        for (int32_t k = start; k < end; ++k) {
+            xy_t a = toXY(pointAt(shape, k));
+            xy_t b = toXY(pointAt(shape, k + 1));
+            xy_t x;
+            if (!intersectSegmentTo(ray, a, b, &x)) continue;
+            xy_t c = distance(x, b) < endTolerance ? toXY(pointAt(shape, k + 2)) : b;
+            if (isAtMost180(prev, x, c)) candidates.push_back({k, distance(prev, x), x});
+        }
     }
     // Stable, so candidates at equal distances keep their edge order.
     std::stable_sort(candidates.begin(), candidates.end(),

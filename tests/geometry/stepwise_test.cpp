@@ -496,4 +496,45 @@ TEST(StepwiseComparison, BridgingSkipsOnlyEdgesTheRayCannotMeet) {
     EXPECT_GT(skipped, 1000);
 }
 
+// The convex split passes over runs of edges off the ray's line: a run
+// passed over must hold only edges that the crossing test refuses, for rays
+// in any direction, edges a hair off the line on either side, nearly
+// parallel or not, at every scale.
+TEST(StepwiseComparison, SplitRaysSkipOnlyEdgesTheyCannotMeet) {
+    std::mt19937_64 random(8);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int skipped = 0, close = 0;
+    for (int trial = 0; trial < 200000; ++trial) {
+        double scale = std::ldexp(1.0, int(random() % 50) - 10);
+        xy_t p{std::round(unit(random) * scale), std::round(unit(random) * scale)};
+        double angle = random() % 4 == 0 ? double(random() % 4) * 1.5707963267948966 : unit(random) * 3.2;
+        double reach = std::round(scale * (1 + 3 * std::fabs(unit(random))));
+        line_t ray = makeLine(p, {p.x + reach * std::cos(angle), p.y + reach * std::sin(angle)});
+        // Points along the ray's line, moved off it across by a share of
+        // the reach from 2^-24 down to 2^-60, or by a few ulps.
+        auto nearLine = [&]() {
+            double t = unit(random) * 2;
+            double off = std::ldexp(unit(random), -24 - int(random() % 36)) * reach;
+            xy_t q{p.x + t * ray.dx - off * ray.uy, p.y + t * ray.dy + off * ray.ux};
+            for (int steps = int(random() % 3); steps > 0; --steps)
+                q.y = std::nextafter(q.y, random() % 2 ? 1e300 : -1e300);
+            return q;
+        };
+        xy_t a = nearLine();
+        xy_t b = random() % 3 == 0 ? xy_t{a.x + unit(random) * scale, a.y + unit(random) * scale} : nearLine();
+        box_t box;
+        startBox(box, a);
+        widenBox(box, b);
+        for (int others = int(random() % 3); others > 0; --others) widenBox(box, nearLine());
+        if (mayMeetLineInBox(ray, box)) continue;
+        ++skipped;
+        if (std::fabs(ray.dx * (p.y - a.y) - ray.dy * (p.x - a.x)) < 0x1p-30 * reach * reach) ++close;
+        ASSERT_FALSE(intersectSegmentTo(ray, a, b, nullptr))
+            << std::hexfloat << p.x << " " << p.y << " " << ray.p2.x << " " << ray.p2.y << " " << a.x << " " << a.y
+            << " " << b.x << " " << b.y;
+    }
+    EXPECT_GT(skipped, 2000);
+    EXPECT_GT(close, 1000);
+}
+
 }  // namespace
