@@ -180,21 +180,48 @@ std::vector<edgeRun_t> makeRuns(const shape_t& outer, int32_t first, int32_t end
     return runs;
 }
 
+// Consecutive runs taken together, groupRuns at a time, with the span of
+// all their edges: a ray passes over a whole group where its span allows,
+// since a span taking in another's heights rules out no more than it.
+const size_t groupRuns = 16;
+
+struct edgeRuns_t {
+    std::vector<edgeRun_t> runs;
+    std::vector<edgeRun_t> groups;
+};
+
+void widenRun(edgeRun_t& whole, const edgeRun_t& part) {
+    whole.edges += part.edges;
+    widenSpan(whole.span, part.span.low);
+    widenSpan(whole.span, part.span.high);
+}
+
+void regroup(edgeRuns_t& runs) {
+    runs.groups.assign((runs.runs.size() + groupRuns - 1) / groupRuns, edgeRun_t{});
+    for (size_t r = 0; r < runs.runs.size(); ++r) widenRun(runs.groups[r / groupRuns], runs.runs[r]);
+}
+
 // After added points went in behind point k: the run of edge k now also
 // holds the edges through them, and is cut into runs again once it has
 // grown to twice their length. The other runs keep their edges.
-void spliceRuns(const shape_t& outer, std::vector<edgeRun_t>& runs, int32_t k, int32_t added) {
-    if (runs.empty()) return;
+void spliceRuns(const shape_t& outer, edgeRuns_t& runs, int32_t k, int32_t added) {
+    if (runs.runs.empty()) return;
     size_t r = 0;
     int32_t start = 0;
-    while (r + 1 < runs.size() && start + runs[r].edges <= k) start += runs[r++].edges;
-    edgeRun_t& run = runs[r];
+    while (r + 1 < runs.runs.size() && start + runs.runs[r].edges <= k) start += runs.runs[r++].edges;
+    edgeRun_t& run = runs.runs[r];
+    edgeRun_t& group = runs.groups[r / groupRuns];
     run.edges += added;
-    for (int32_t q = k + 1; q <= k + added; ++q) widenSpan(run.span, outer.points[q].y);
+    group.edges += added;
+    for (int32_t q = k + 1; q <= k + added; ++q) {
+        widenSpan(run.span, outer.points[q].y);
+        widenSpan(group.span, outer.points[q].y);
+    }
     if (run.edges < 2 * spanEdges) return;
     std::vector<edgeRun_t> pieces = makeRuns(outer, start, start + run.edges);
-    runs.erase(runs.begin() + std::ptrdiff_t(r));
-    runs.insert(runs.begin() + std::ptrdiff_t(r), pieces.begin(), pieces.end());
+    runs.runs.erase(runs.runs.begin() + std::ptrdiff_t(r));
+    runs.runs.insert(runs.runs.begin() + std::ptrdiff_t(r), pieces.begin(), pieces.end());
+    regroup(runs);
 }
 
 // Finds where the inner loop's point p joins the outer loop: the first edge
@@ -202,19 +229,27 @@ void spliceRuns(const shape_t& outer, std::vector<edgeRun_t>& runs, int32_t k, i
 // edge wins among equal distances). False when neither exists. Both tests
 // look only at the edges that reach the height of p, in edge order; the
 // others can neither hold p nor meet the ray.
-bool findBridge(const shape_t& outer, const std::vector<edgeRun_t>& runs, xy_t p, double reach,
-                int32_t& edge, xy_t& bridge, std::vector<int32_t>& nearby) {
+bool findBridge(const shape_t& outer, const edgeRuns_t& runs, xy_t p, double reach, int32_t& edge,
+                xy_t& bridge, std::vector<int32_t>& nearby) {
     auto from = [&](int32_t k) { return toXY(outer.points[k]); };
     auto to = [&](int32_t k) { return toXY(outer.points[k + 1 == outer.count ? 0 : k + 1]); };
     nearby.clear();
     int32_t start = 0;
-    for (const edgeRun_t& run : runs) {
-        int32_t end = start + run.edges;
-        if (mayMeetRayInSpan(p, run.span)) {
-            for (int32_t k = start; k < end; ++k)
-                if (mayMeetRayAlongX(p, from(k), to(k))) nearby.push_back(k);
+    for (size_t g = 0; g < runs.groups.size(); ++g) {
+        if (!mayMeetRayInSpan(p, runs.groups[g].span)) {
+            start += runs.groups[g].edges;
+            continue;
         }
-        start = end;
+        size_t last = std::min(runs.runs.size(), (g + 1) * groupRuns);
+        for (size_t r = g * groupRuns; r < last; ++r) {
+            const edgeRun_t& run = runs.runs[r];
+            int32_t end = start + run.edges;
+            if (mayMeetRayInSpan(p, run.span)) {
+                for (int32_t k = start; k < end; ++k)
+                    if (mayMeetRayAlongX(p, from(k), to(k))) nearby.push_back(k);
+            }
+            start = end;
+        }
     }
     for (int32_t k : nearby) {
         if (liesOnEdge(p, from(k), to(k))) {
@@ -257,8 +292,11 @@ void splice(shape_t& outer, int32_t k, xy_t bridge, const shape_t& inner, int32_
 bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
     shape_t& outer = loops[0].shape;
     std::vector<int32_t> nearby;
-    std::vector<edgeRun_t> runs;
-    if (loops.size() > 1) runs = makeRuns(outer, 0, outer.count);
+    edgeRuns_t runs;
+    if (loops.size() > 1) {
+        runs.runs = makeRuns(outer, 0, outer.count);
+        regroup(runs);
+    }
     for (size_t j = 1; j < loops.size(); ++j) {
         logMessage("Merging loop[" + std::to_string(j) + "] to outer loop", 3);
         const loop_t& inner = loops[j];
