@@ -29,6 +29,15 @@ const point_t& pointAt(const shape_t& shape, int32_t index) {
 
 bool samePoint(xy_t p, xy_t q) { return p.x == q.x && p.y == q.y; }
 
+// distance(p, q) < endTolerance. Only a squared distance below twice the
+// square of the limit can have a root below it: the root is taken for those
+// alone.
+bool isNear(xy_t p, xy_t q) {
+    double dx = q.x - p.x, dy = q.y - p.y;
+    double d2 = dx * dx + dy * dy;
+    return d2 < 2 * endTolerance * endTolerance && std::sqrt(d2) < endTolerance;
+}
+
 // The boundary points that the ray from the corner's predecessor reaches
 // from inside the shape, nearest first.
 // Runs of this many edges that lie wholly off the ray's line are passed over
@@ -49,7 +58,7 @@ std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray)
             xy_t b = toXY(pointAt(shape, k + 1));
             xy_t x;
             if (!intersectSegmentTo(ray, a, b, &x)) continue;
-            xy_t c = distance(x, b) < endTolerance ? toXY(pointAt(shape, k + 2)) : b;
+            xy_t c = isNear(x, b) ? toXY(pointAt(shape, k + 2)) : b;
             if (isAtMost180(prev, x, c)) candidates.push_back({k, distance(prev, x), x});
         }
     }
