@@ -10,8 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "base/text.h"
 
@@ -446,9 +450,92 @@ void seekReplace(replaceFile_t& out, long offset) {
 
 namespace {
 
+// Lets go of the files that a batch replaced. A replaced file is freed when
+// its last reference goes, and a file system that discards freed blocks at
+// once (one without a journal, mounted with discard) makes each free wait for
+// the disk. Held open by the batch and let go here, on a few threads of their
+// own, these waits overlap one another and the renames still to come. The
+// threads only close files: nothing they do is seen in any result, and the
+// batch waits for them before it ends.
+struct releaser_t {
+    std::mutex lock;
+    std::condition_variable ready;
+    std::vector<int> files;
+    bool ending = false;
+    std::vector<std::thread> threads;
+    ~releaser_t();  // waits for the threads, also when the batch ends by an exception
+};
+
+constexpr size_t releaserThreads = 4;
+
+void releaseFiles(releaser_t& releaser) {
+    std::unique_lock<std::mutex> held(releaser.lock);
+    for (;;) {
+        releaser.ready.wait(held, [&] { return !releaser.files.empty() || releaser.ending; });
+        if (releaser.files.empty()) return;
+        int fd = releaser.files.back();
+        releaser.files.pop_back();
+        held.unlock();
+        ::close(fd);
+        held.lock();
+    }
+}
+
+// Hands a held file to the releaser, whose threads start with the first; a
+// system that cannot start them has the file closed at once.
+void release(releaser_t& releaser, int fd) {
+    if (fd < 0) return;
+    if (releaser.threads.empty()) {
+        try {
+            while (releaser.threads.size() < releaserThreads)
+                releaser.threads.emplace_back(releaseFiles, std::ref(releaser));
+        } catch (const std::system_error&) {
+        }
+    }
+    if (releaser.threads.empty()) {
+        ::close(fd);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> held(releaser.lock);
+        releaser.files.push_back(fd);
+    }
+    releaser.ready.notify_one();
+}
+
+// Waits until every handed file is let go.
+void finishReleasing(releaser_t& releaser) {
+    {
+        std::lock_guard<std::mutex> held(releaser.lock);
+        releaser.ending = true;
+    }
+    releaser.ready.notify_all();
+    for (std::thread& thread : releaser.threads) thread.join();
+    releaser.threads.clear();
+}
+
+releaser_t::~releaser_t() { finishReleasing(*this); }
+
+// What stands at the target just before it is replaced, looked at through a
+// handle that keeps the file alive (without opening it for reading or
+// writing, so a FIFO or device never waits) until the releaser lets it go;
+// `held` is -1 where no handle could be had.
+pathState_t holdTarget(const std::string& target, int& held) {
+    held = ::open(target.c_str(), O_PATH | O_CLOEXEC);
+    pathState_t state;
+    if (held >= 0 && ::fstat(held, &state.info) == 0) {
+        state.exists = true;
+        return state;
+    }
+    if (held >= 0) ::close(held);
+    held = -1;
+    return stateOf(target);
+}
+
 // Everything of commitReplace after the bytes are durable: the temporary
-// file named, closed and renamed over its target.
-bool placeReplace(replaceFile_t& out) {
+// file named, closed and renamed over its target. With a releaser, the file
+// replaced is handed to it.
+bool placeReplace(replaceFile_t& out, releaser_t* releaser = nullptr) {
     // Where nothing stood, the unnamed file takes the target's name at once;
     // only when something has appeared there meanwhile is it looked at and
     // replaced like any other.
@@ -457,14 +544,16 @@ bool placeReplace(replaceFile_t& out) {
         placed = linkUnnamedAsTarget(out);
         if (!placed && errno != EEXIST) failWith(out, errno);
     }
+    int held = -1;
     if (!out.failed && !placed) {
-        out.reason = refusalReason(stateOf(out.target));
+        out.reason = refusalReason(releaser ? holdTarget(out.target, held) : stateOf(out.target));
         out.failed = !out.reason.empty();
     }
     // An unnamed file gets its name only now and is renamed at once: a kill
     // that cannot be caught leaves a temporary behind only between the two.
     if (!out.failed && !placed && out.unnamed && !nameUnnamed(out)) out.failed = true;
     if (!out.failed && !placed && std::rename(out.temporary.c_str(), out.target.c_str()) != 0) failWith(out, errno);
+    if (releaser) release(*releaser, held);
     if (out.failed && !out.temporary.empty()) ::unlink(out.temporary.c_str());
     out.temporary.clear();
     dropPending(out.pendingSlot);
@@ -556,8 +645,10 @@ bool replaceBatchFull(const replaceBatch_t& batch) {
 std::vector<replaceFailure_t> finishReplaceBatch(replaceBatch_t& batch) {
     syncBatch(batch);
     std::vector<replaceFailure_t> failures;
+    releaser_t releaser;
     for (replaceFile_t& out : batch.files)
-        if (!placeReplace(out)) failures.push_back({out.destination, out.reason});
+        if (!placeReplace(out, &releaser)) failures.push_back({out.destination, out.reason});
+    finishReleasing(releaser);
     batch.files.clear();
     return failures;
 }

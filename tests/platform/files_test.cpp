@@ -199,6 +199,39 @@ TEST(Files, DestinationAppearingBeforeThePlacingIsReplacedOrRefused) {
     EXPECT_EQ(entriesHere(), (std::set<std::string>{"new.wal", "plain.wal", "locked.wal", "single.map"}));
 }
 
+// The files a batch replaces are held until they are let go at its end: none
+// stays open afterwards, whether it was replaced or refused. Counted where
+// the system lists a process's open files.
+TEST(Files, BatchEndsWithNoFileLeftOpen) {
+    const std::filesystem::path openFiles = openFilesFolder;
+    std::error_code error;
+    if (openFiles.empty() || !std::filesystem::is_directory(openFiles, error))
+        GTEST_SKIP() << "no list of open files here";
+    auto countOpen = [&] {
+        return std::distance(std::filesystem::directory_iterator(openFiles), std::filesystem::directory_iterator());
+    };
+    TempDir dir;
+    std::vector<std::string> names;
+    for (int k = 0; k < 20; ++k) {
+        names.push_back(std::to_string(k) + ".tga");
+        writeText(names.back(), "old");
+    }
+    auto before = countOpen();
+    replaceBatch_t batch;
+    std::string reason;
+    for (const std::string& name : names) ASSERT_TRUE(queueReplace(batch, name, "new!", 4, reason)) << reason;
+    std::filesystem::remove("7.tga");
+    makeFolder("7.tga");
+    std::vector<replaceFailure_t> failures = finishReplaceBatch(batch);
+    EXPECT_EQ(countOpen(), before);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].destination, "7.tga");
+    for (const std::string& name : names) {
+        if (name == "7.tga") continue;
+        EXPECT_EQ(readText(name), "new!") << name;
+    }
+}
+
 // A run that stops between the writes and the renames: every destination
 // keeps its old bytes and no temporary file is left.
 TEST(FilesDeathTest, BatchStoppedBeforeItsEndLeavesEveryDestinationAsItWas) {

@@ -20,6 +20,10 @@ extern const bool openFilesCanBeReplaced;
 // replaced begin.
 extern const char* const temporaryPrefix;
 
+// The folder listing the test process's open files, one entry each; empty
+// where the system keeps no such list.
+extern const char* const openFilesFolder;
+
 // The system's reasons, in its own words, for the failures tests provoke:
 // replacing a read-only file, replacing a folder, writing into a folder that
 // does not exist, and writing into a "folder" that is a file.

@@ -10,6 +10,7 @@ const char* const shownProgramName = "sectorsmith";
 const bool openFilesCanBeReplaced = true;
 const bool lookupKeepsAskedName = false;
 const char* const temporaryPrefix = ".sectorsmith-";
+const char* const openFilesFolder = "/proc/self/fd";
 
 std::string readOnlyReason() { return systemReasonText(EACCES); }
 std::string folderReason() { return systemReasonText(EISDIR); }

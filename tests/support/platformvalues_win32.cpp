@@ -9,6 +9,7 @@ const bool openFilesCanBeReplaced = false;
 const bool lookupKeepsAskedName = true;
 // The system names them itself, after a prefix of the program's.
 const char* const temporaryPrefix = "sst";
+const char* const openFilesFolder = "";
 
 // A folder is refused as the system refuses writing one; the temporary file
 // cannot be made in a folder that is missing or is a file.
