@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/log.h"
 
@@ -34,11 +35,11 @@ void areaClipWithin(area_t* area, clipBudget_t budget) {
     // (the first piece left in place, the appended ones) are clean already.
     size_t given = area->shapes.size();
     bool clean = false;
+    std::vector<shapeTurns_t> turns(given);
+    shapeTurns_t pieceTurns;
     size_t i = 0;
     while (i < area->shapes.size()) {
-        shape_t* shape = &area->shapes[i];
-        int32_t r = clean || i >= given ? clipPieceWithin(shape, &piece, budget)
-                                        : clipShapeWithin(shape, &piece, budget);
+        int32_t r = clipPieceWithin(&area->shapes[i], &piece, budget, clean || i >= given, turns[i], pieceTurns);
         if (r == clipConvex) {
             ++i;
             clean = false;
@@ -50,6 +51,7 @@ void areaClipWithin(area_t* area, clipBudget_t budget) {
         }
         area->shapes.push_back(std::move(piece));
         area->shapeCount += 1;
+        turns.push_back(pieceTurns);
         piece = shape_t{};
         clean = true;
     }

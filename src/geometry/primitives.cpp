@@ -312,8 +312,9 @@ const int32_t endsPoints = frontPoints + 2 * guardPoints + backPoints;
 // again and again; while none of the guards goes, no corner between them
 // changes its neighbours, so the removals are the same as on the ends alone,
 // joined round the middle. False when the cleaning would remove a guard: the
-// shape is then untouched.
-bool cleanEnds(shape_t& shape) {
+// shape is then untouched. front is then the number of points kept ahead
+// of the guards.
+bool cleanEnds(shape_t& shape, int32_t& front) {
     int32_t m = shape.count;
     endPoint_t ends[endsPoints];
     int32_t count = 0;
@@ -335,9 +336,9 @@ bool cleanEnds(shape_t& shape) {
         std::copy(ends + r + 1, ends + count, ends + r);
         --count;
     }
-    if (count == endsPoints) return true;
-    int32_t front = 0;
+    front = 0;
     while (!isGuard(ends[front].place)) ++front;
+    if (count == endsPoints) return true;
     std::vector<point_t> points;
     points.reserve(size_t(m - endsPoints + count));
     for (int32_t e = 0; e < front; ++e) points.push_back(ends[e].point);
@@ -352,25 +353,34 @@ bool cleanEnds(shape_t& shape) {
 
 }  // namespace
 
-bool cleanShapeEnds(shape_t* shape) {
+bool cleanShapeEnds(shape_t* shape, keptCorners_t* kept) {
+    if (kept) *kept = keptCorners_t{};
     if (!shape) return false;
-    if (shape->count < endsPoints || !cleanEnds(*shape)) return cleanShape(shape);
-    rotateToLowest(*shape);
+    int32_t m = shape->count, front = 0;
+    if (m < endsPoints || !cleanEnds(*shape, front)) return cleanShape(shape);
+    int32_t lowest = rotateToLowest(*shape);
+    // The corners between the guards kept their neighbours.
+    if (kept) {
+        kept->place = frontPoints + 1;
+        kept->count = m - frontPoints - backPoints - 2;
+        kept->from = (front + 1 - lowest + shape->count) % shape->count;
+    }
     return true;
 }
 
-void rotateToLowest(shape_t& shape) {
+int32_t rotateToLowest(shape_t& shape) {
     int32_t lowest = 0;
     for (int32_t k = 1; k < shape.count; ++k) {
         if (shape.points[k].y < shape.points[lowest].y) lowest = k;
     }
-    if (lowest == 0) return;
+    if (lowest == 0) return 0;
     // Two block copies, where rotating in place swaps point by point.
     std::vector<point_t> rotated;
     rotated.reserve(shape.points.size());
     rotated.insert(rotated.end(), shape.points.begin() + lowest, shape.points.end());
     rotated.insert(rotated.end(), shape.points.begin(), shape.points.begin() + lowest);
     shape.points = std::move(rotated);
+    return lowest;
 }
 
 box_t sectorBounds(const map_t& map, int32_t sector) {

@@ -116,14 +116,22 @@ bool cleanShape(shape_t* shape);
 // True when the corner at cur is one that cleanShape removes: its leaving
 // edge is too short, or it lies on a straight run or at the tip of a spike.
 bool isDegenerateCorner(const point_t& prev, const point_t& cur, const point_t& next);
+// The corners that cleanShapeEnds left with the neighbours they had: count
+// corners from index from on (round the end), which were at places place
+// onwards before. from is -1 when it cannot tell.
+struct keptCorners_t {
+    int32_t from = -1;
+    int32_t place = 0;
+    int32_t count = 0;
+};
 // cleanShape of a shape whose corners are all sound with their neighbours
 // but for the first three and the last two, as a piece cut from a clean
 // outline is: only the corners near its ends are looked at, where the
 // removals stay there.
-bool cleanShapeEnds(shape_t* shape);
+bool cleanShapeEnds(shape_t* shape, keptCorners_t* kept = nullptr);
 // Rotates the points so that the first of the lowest (least y) comes first,
-// as cleanShape leaves them.
-void rotateToLowest(shape_t& shape);
+// as cleanShape leaves them; gives the index that came first.
+int32_t rotateToLowest(shape_t& shape);
 box_t sectorBounds(const map_t& map, int32_t sector);
 line_t slopeLine(const map_t& map, int32_t sector);
 int32_t slopeZ(const line_t& line, int32_t z, int16_t slope, xy_t point);

@@ -68,41 +68,53 @@ std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray)
     return candidates;
 }
 
-const int32_t unclearTurns = INT32_MIN;
+// The turn of a corner: how the edge directions, seen as vectors from the
+// origin, cross the +x axis there, decided by the sign of the corner's cross
+// product; unclearTurn when the corner is too near straight or a spike to
+// trust that sign. The turns of a shape's corners sum to the number of times
+// its edge directions turn round.
+const int unclearTurn = 2;
 
-// How many times the edge directions of the shape turn round: the winding
-// of the direction vectors about the origin, counted by their crossings of
-// the +x axis, each decided by the sign of the corner's cross product.
-// unclearTurns when a corner is too near straight or a spike to trust it.
-int32_t turningNumber(const shape_t& shape) {
-    int32_t n = shape.count;
-    int32_t winding = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        xy_t prev = toXY(pointAt(shape, n + i - 1));
-        xy_t cur = toXY(shape.points[i]);
-        xy_t next = toXY(pointAt(shape, i + 1));
-        int side = cornerSide(prev, cur, next);
-        if (side == 0) return unclearTurns;
-        double fromY = cur.y - prev.y;
-        double toY = next.y - cur.y;
-        if (fromY <= 0) {
-            if (toY > 0 && side > 0) ++winding;
-        } else if (toY <= 0 && side < 0) {
-            --winding;
-        }
-    }
-    return winding;
+int cornerTurn(xy_t prev, xy_t cur, xy_t next) {
+    int side = cornerSide(prev, cur, next);
+    if (side == 0) return unclearTurn;
+    double fromY = cur.y - prev.y;
+    double toY = next.y - cur.y;
+    if (fromY <= 0) return toY > 0 && side > 0 ? 1 : 0;
+    return toY <= 0 && side < 0 ? -1 : 0;
 }
 
-// isCounterClockwise of a shape already cleaned.
-bool cleanedIsCounterClockwise(const shape_t& shape) {
+// Adds (sign 1) or takes away (sign -1) the turns of `count` corners from
+// corner `from` on, round the end.
+void addTurns(shapeTurns_t& turns, const shape_t& shape, int32_t from, int32_t count, int sign) {
+    int32_t n = shape.count;
+    const std::vector<point_t>& p = shape.points;
+    for (int32_t j = from % n, left = count; left > 0; --left, j = j + 1 == n ? 0 : j + 1) {
+        int turn = cornerTurn(toXY(p[size_t(j == 0 ? n - 1 : j - 1)]), toXY(p[size_t(j)]),
+                              toXY(p[size_t(j + 1 == n ? 0 : j + 1)]));
+        if (turn == unclearTurn) {
+            turns.unclear += sign;
+        } else {
+            turns.winding += sign * turn;
+        }
+    }
+}
+
+shapeTurns_t turnsOf(const shape_t& shape) {
+    shapeTurns_t turns;
+    if (shape.count > 0) addTurns(turns, shape, 0, shape.count, 1);
+    turns.known = true;
+    return turns;
+}
+
+// isCounterClockwise of a shape already cleaned, whose turns are given.
+bool isReversed(const shape_t& shape, const shapeTurns_t& turns) {
     if (shape.count == 0) return false;
-    int32_t turns = turningNumber(shape);
     // The corner angles sum to 180 x count - 360 x turns, so their average
     // lies above 180 exactly when the outline turns clockwise. Only an outline
     // that does not turn at all (a figure eight) leaves the rounding of the
     // sum to decide, and an unclear corner leaves the sum to tell.
-    if (turns != 0 && turns != unclearTurns) return turns < 0;
+    if (turns.unclear == 0 && turns.winding != 0) return turns.winding < 0;
     double sum = 0;
     for (int32_t i = 0; i < shape.count; ++i) {
         sum += angleAt(toXY(pointAt(shape, shape.count + i - 1)), toXY(shape.points[i]),
@@ -111,9 +123,27 @@ bool cleanedIsCounterClockwise(const shape_t& shape) {
     return sum / shape.count > 180;
 }
 
+// Where the points of the two pieces came from: from place `fromPlace` on,
+// piece p holds the points of the outline with X put in (n points, X at
+// index `inserted` or none when -1) from index start[p] on, round the end.
+struct cut_t {
+    int32_t n = 0;
+    int32_t inserted = -1;
+    int32_t fromPlace[2] = {0, 0};
+    int32_t start[2] = {0, 0};
+};
+
+// The index in the shape of the point at place `place` of piece p; the
+// point must not be X.
+int32_t shapeIndexOf(const cut_t& cut, int p, int32_t place) {
+    int32_t q = (cut.start[p] + place - cut.fromPlace[p]) % cut.n;
+    return cut.inserted >= 0 && q > cut.inserted ? q - 1 : q;
+}
+
 // The pieces of the chord from corner a to X on edge b, as they come from
 // the outline, before cleaning. False for indices or a mode out of range.
-bool cutPieces(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t pieces[2]) {
+bool cutPieces(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t pieces[2],
+               cut_t& cut) {
     int32_t n = shape.count;
     if (n <= 0 || a < 0 || a >= n || b < 0 || b >= n) return false;
     // The points after the chord's end X is placed: with mode 0, X is a new
@@ -141,6 +171,13 @@ bool cutPieces(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode,
     pieces[0].points.reserve(size_t(high - low + 1));
     pieces[1].points.reserve(size_t(n - (high - low) + 1));
     int side = b > a ? 1 : 0;
+    // One piece is a, a + 1, ..., b; the other a, b, b + 1, ..., a - 1.
+    cut.n = n;
+    cut.inserted = inserted;
+    cut.fromPlace[side ^ 1] = 0;
+    cut.start[side ^ 1] = a;
+    cut.fromPlace[side] = 1;
+    cut.start[side] = b;
     for (int32_t f = 0, q = a; f < n; ++f, q = q + 1 == n ? 0 : q + 1) {
         pieces[side].points.push_back(pointOf(q));
         if (q == a || q == b) {
@@ -152,24 +189,55 @@ bool cutPieces(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode,
     return true;
 }
 
-// splitShape, for an outline known to be clean when cleanInput is false.
+// The turns of piece p of a clean shape, cleaned at its ends. The corners
+// that kept their neighbours are corners of the shape with the same
+// neighbours, so their turns are the shape's: counted directly, or as the
+// shape's whole less the rest where that is shorter.
+shapeTurns_t pieceTurns(const shape_t& shape, shapeTurns_t& shapeTurns, const cut_t& cut, int p,
+                        const shape_t& piece, const keptCorners_t& kept) {
+    if (kept.from < 0) return turnsOf(piece);
+    shapeTurns_t turns;
+    turns.known = true;
+    int32_t n = shape.count;
+    int32_t first = shapeIndexOf(cut, p, kept.place);
+    if (2 * kept.count > n) {
+        if (!shapeTurns.known) shapeTurns = turnsOf(shape);
+        turns.winding = shapeTurns.winding;
+        turns.unclear = shapeTurns.unclear;
+        addTurns(turns, shape, first + kept.count, n - kept.count, -1);
+    } else {
+        addTurns(turns, shape, first, kept.count, 1);
+    }
+    addTurns(turns, piece, kept.from + kept.count, piece.count - kept.count, 1);
+    return turns;
+}
+
+// splitShape, for an outline known to be clean when shapeTurns is given;
+// on success its pieces' turns go to turns0 and turns1.
 bool splitInto(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
-               shape_t& out1, bool cleanInput) {
+               shape_t& out1, shapeTurns_t* shapeTurns, shapeTurns_t* turns0, shapeTurns_t* turns1) {
     shape_t pieces[2];
-    if (!cutPieces(shape, a, b, x, mode, pieces)) return false;
+    cut_t cut;
+    if (!cutPieces(shape, a, b, x, mode, pieces, cut)) return false;
     bool reversed[2];
+    shapeTurns_t turns[2];
     for (int p = 0; p < 2; ++p) {
-        if (cleanInput) {
+        if (!shapeTurns) {
             cleanShape(&pieces[p]);
+            turns[p] = turnsOf(pieces[p]);
         } else {
-            cleanShapeEnds(&pieces[p]);
+            keptCorners_t kept;
+            cleanShapeEnds(&pieces[p], &kept);
+            turns[p] = pieceTurns(shape, *shapeTurns, cut, p, pieces[p], kept);
         }
-        reversed[p] = cleanedIsCounterClockwise(pieces[p]);
+        reversed[p] = isReversed(pieces[p], turns[p]);
         if (reversed[p]) logMessage(p == 0 ? "aShape[0] is counter-clockwise" : "aShape[1] is counter-clockwise", 4);
     }
     if (reversed[0] || reversed[1]) return false;
     out0 = std::move(pieces[0]);
     out1 = std::move(pieces[1]);
+    if (turns0) *turns0 = turns[0];
+    if (turns1) *turns1 = turns[1];
     return true;
 }
 
@@ -184,8 +252,8 @@ enum class cornerSplit_t { done, none, outOfBudget };
 
 // Tries the splits of reflex corner i of a clean shape, nearest candidate
 // first.
-cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reach,
-                            clipBudget_t& budget) {
+cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reach, clipBudget_t& budget,
+                            shapeTurns_t& turns, shapeTurns_t& outTurns) {
     if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
     xy_t prev = toXY(pointAt(shape, shape.count + i - 1));
     line_t incoming = makeLine(prev, toXY(shape.points[i]));
@@ -196,7 +264,10 @@ cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reac
         if (samePoint(c.point, toXY(pointAt(shape, c.edge)))) mode = splitAtEdgeStart;
         if (samePoint(c.point, toXY(pointAt(shape, c.edge + 1)))) mode = splitAtEdgeEnd;
         shape_t piece0, piece1;
-        if (splitInto(shape, i, c.edge, c.point, mode, piece0, piece1, false)) {
+        shapeTurns_t turns0, turns1;
+        if (splitInto(shape, i, c.edge, c.point, mode, piece0, piece1, &turns, &turns0, &turns1)) {
+            turns = turns0;
+            outTurns = turns1;
             shape = std::move(piece0);
             out = std::move(piece1);
             return cornerSplit_t::done;
@@ -206,10 +277,15 @@ cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reac
     return cornerSplit_t::none;
 }
 
-// clipShapeWithin, cleaning the shape first only when it may need it.
-clipResult_t clipWithin(shape_t* shape, shape_t* out, clipBudget_t& budget, bool cleanFirst) {
+}  // namespace
+
+clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget, bool clean,
+                             shapeTurns_t& turns, shapeTurns_t& outTurns) {
     if (!shape || !out || shape->count < 3) return clipConvex;
-    if (cleanFirst) cleanShape(shape);
+    if (!clean) {
+        cleanShape(shape);
+        turns = shapeTurns_t{};
+    }
     box_t box = shapeBounds(*shape);
     if (box.minX == box.maxX || box.minY == box.maxY) {
         clearShape(*shape);
@@ -225,7 +301,7 @@ clipResult_t clipWithin(shape_t* shape, shape_t* out, clipBudget_t& budget, bool
                             toXY(pointAt(*shape, i + 1))))
             continue;
         convex = false;
-        cornerSplit_t result = splitAtCorner(*shape, *out, i, reach, budget);
+        cornerSplit_t result = splitAtCorner(*shape, *out, i, reach, budget, turns, outTurns);
         if (result == cornerSplit_t::done) return clipSplit;
         if (result == cornerSplit_t::outOfBudget) break;
     }
@@ -235,17 +311,15 @@ clipResult_t clipWithin(shape_t* shape, shape_t* out, clipBudget_t& budget, bool
     return clipFailed;
 }
 
-}  // namespace
-
 bool isCounterClockwise(shape_t* shape) {
     if (!shape) return false;
     cleanShape(shape);
-    return cleanedIsCounterClockwise(*shape);
+    return isReversed(*shape, turnsOf(*shape));
 }
 
 bool splitShape(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
                 shape_t& out1) {
-    return splitInto(shape, a, b, x, mode, out0, out1, true);
+    return splitInto(shape, a, b, x, mode, out0, out1, nullptr, nullptr, nullptr);
 }
 
 clipResult_t clipShape(shape_t* shape, shape_t* out) {
@@ -254,9 +328,6 @@ clipResult_t clipShape(shape_t* shape, shape_t* out) {
 }
 
 clipResult_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget) {
-    return clipWithin(shape, out, budget, true);
-}
-
-clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget) {
-    return clipWithin(shape, out, budget, false);
+    shapeTurns_t turns, outTurns;
+    return clipPieceWithin(shape, out, budget, false, turns, outTurns);
 }

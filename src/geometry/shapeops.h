@@ -50,6 +50,18 @@ struct clipBudget_t {
 // clipFailed, with both shapes emptied.
 clipResult_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget);
 
-// clipShapeWithin for a shape that clipShapeWithin or clipPieceWithin handed
-// back from a split: it is clean already and is not cleaned again.
-clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget);
+// What the split knows of a clean shape's corners: the sum of their turns
+// (how often the edge directions turn round) and how many are too near
+// straight to tell; nothing until known.
+struct shapeTurns_t {
+    int32_t winding = 0;
+    int32_t unclear = 0;
+    bool known = false;
+};
+
+// clipShapeWithin carrying what is known of the pieces from split to split.
+// With clean, the shape is a piece that a split handed back, clean already,
+// and turns holds what is known of it; without, the shape is cleaned and
+// turns is not read. On a split, turns and outTurns receive the pieces'.
+clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget, bool clean,
+                             shapeTurns_t& turns, shapeTurns_t& outTurns);

@@ -254,7 +254,7 @@ std::vector<point_t> pointsOf(const roomLoop_t& loop, std::mt19937& random) {
 
 // Outlines of every kind the split meets, including damaged ones.
 std::vector<point_t> randomOutline(std::mt19937& random) {
-    std::uniform_int_distribution<int32_t> kind(0, 10);
+    std::uniform_int_distribution<int32_t> kind(0, 11);
     switch (kind(random)) {
         case 0: {  // a room around pillars, bridged as the floors are
             map_t map;
@@ -342,6 +342,12 @@ std::vector<point_t> randomOutline(std::mt19937& random) {
                 double x = 20 - 1.5 * tooth;
                 points.insert(points.begin() + at, {{x, 0, 8}, {x + 0.5, -1, -1}, {x + 1, 0, 9}});
             }
+            return points;
+        }
+        case 10: {  // a comb on a handle so long that the corners at its ends
+                    // are too large to tell their side without the angle
+            std::vector<point_t> points = pointsOf(combLoop(2 + int32_t(random() % 12)), random);
+            points[0].y = points[1].y = -std::ldexp(1.0, 500 + int(random() % 30));
             return points;
         }
         default: {  // a random walk of axis-parallel steps, often crossing itself
