@@ -15,6 +15,9 @@ bool openReplaceWith(replaceFile_t& out, const std::string& destination, const v
         reason = out.reason;
         return false;
     }
+    // The bytes are all there: they go to the system in one write, without
+    // passing through the stream's buffer.
+    std::setvbuf(out.file, nullptr, _IONBF, 0);
     writeReplace(out, bytes, count);
     return true;
 }

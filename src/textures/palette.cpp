@@ -1,6 +1,7 @@
 #include "textures/palette.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/log.h"
 #include "base/memstream.h"
@@ -17,30 +18,57 @@ constexpr uint64_t maxPaletteFileSize = 1 << 20;
 constexpr uint32_t quantStep = 15;
 constexpr uint32_t levels = 255 / quantStep + 1;
 
+// The level of every component value; 0..255 are at most the top level, so
+// no clamping is needed.
+constexpr std::array<uint8_t, 256> levelOf = [] {
+    std::array<uint8_t, 256> table{};
+    for (uint32_t c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(c / quantStep);
+    return table;
+}();
+
 uint32_t tablePosition(uint32_t redLevel, uint32_t greenLevel, uint32_t blueLevel) {
     return redLevel * 1024 + greenLevel * 32 + blueLevel;
 }
 
 uint32_t component(uint32_t color, int shift) { return (color >> shift) & 0xFF; }
 
+// The palette's entries split by component, for searchNearest.
+struct paletteComponents_t {
+    std::vector<int16_t> red, green, blue;
+    std::vector<int32_t> distance;  // to the probe, per entry
+};
+
+paletteComponents_t componentsOf(const std::vector<uint32_t>& colors) {
+    paletteComponents_t split;
+    for (uint32_t color : colors) {
+        split.red.push_back(static_cast<int16_t>(component(color, 16)));
+        split.green.push_back(static_cast<int16_t>(component(color, 8)));
+        split.blue.push_back(static_cast<int16_t>(component(color, 0)));
+    }
+    split.distance.resize(colors.size());
+    return split;
+}
+
 // The first palette index with the smallest Euclidean distance to the probe.
 // Squared integer distances order the candidates exactly as their square
-// roots do, so no root is taken.
-uint8_t searchNearest(const std::vector<uint32_t>& colors, int32_t probeRed, int32_t probeGreen,
-                      int32_t probeBlue) {
+// roots do, so no root is taken. The distances are all taken first and the
+// first smallest found after: two plain passes that the compiler runs over
+// many entries at once.
+uint8_t searchNearest(paletteComponents_t& palette, int32_t probeRed, int32_t probeGreen, int32_t probeBlue) {
+    size_t count = palette.distance.size();
+    int32_t* distance = palette.distance.data();
     int32_t best = INT32_MAX;
-    uint8_t bestIndex = 0;
-    for (size_t i = 0; i < colors.size(); ++i) {
-        int32_t dr = probeRed - static_cast<int32_t>(component(colors[i], 16));
-        int32_t dg = probeGreen - static_cast<int32_t>(component(colors[i], 8));
-        int32_t db = probeBlue - static_cast<int32_t>(component(colors[i], 0));
-        int32_t distance = dr * dr + dg * dg + db * db;
-        if (distance < best) {
-            best = distance;
-            bestIndex = static_cast<uint8_t>(i);
-        }
+    for (size_t i = 0; i < count; ++i) {
+        // Differences fit in 16 bits, their squares' sum in 32.
+        int16_t dr = static_cast<int16_t>(probeRed - palette.red[i]);
+        int16_t dg = static_cast<int16_t>(probeGreen - palette.green[i]);
+        int16_t db = static_cast<int16_t>(probeBlue - palette.blue[i]);
+        distance[i] = int32_t{dr} * dr + int32_t{dg} * dg + int32_t{db} * db;
+        best = std::min(best, distance[i]);
     }
-    return bestIndex;
+    size_t index = 0;
+    while (index < count && distance[index] != best) ++index;
+    return static_cast<uint8_t>(index < count ? index : 0);
 }
 
 // Fills the 18 x 18 x 18 positions that lookups read; the others stay 0 and
@@ -49,12 +77,13 @@ void buildLookupTable(color_t& palette) {
     logMessage("Initializing conversion table...", 0);
     palette.lookupTable.assign(tableSize, 0);
     palette.lookupSize = tableSize;
+    paletteComponents_t split = componentsOf(palette.colors);
     for (uint32_t r = 0; r < levels; ++r)
         for (uint32_t g = 0; g < levels; ++g)
             for (uint32_t b = 0; b < levels; ++b)
                 palette.lookupTable[tablePosition(r, g, b)] =
-                    searchNearest(palette.colors, static_cast<int32_t>(r * quantStep),
-                                  static_cast<int32_t>(g * quantStep), static_cast<int32_t>(b * quantStep));
+                    searchNearest(split, static_cast<int32_t>(r * quantStep), static_cast<int32_t>(g * quantStep),
+                                  static_cast<int32_t>(b * quantStep));
 }
 
 uint32_t opaque(uint32_t red, uint32_t green, uint32_t blue) {
@@ -120,12 +149,10 @@ void nearestIndices(color_t& palette, const uint32_t* colors, size_t count, uint
         return;
     }
     if (palette.lookupSize == 0) buildLookupTable(palette);
-    // Components of 0..255 are at most the top level: no clamping needed.
     const uint8_t* table = palette.lookupTable.data();
     for (size_t i = 0; i < count; ++i) {
         uint32_t c = colors[i];
-        indices[i] = table[tablePosition(component(c, 16) / quantStep, component(c, 8) / quantStep,
-                                         component(c, 0) / quantStep)];
+        indices[i] = table[tablePosition(levelOf[component(c, 16)], levelOf[component(c, 8)], levelOf[component(c, 0)])];
     }
 }
 
