@@ -160,6 +160,30 @@ bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span) {
     return !(p.y > span.high + margin || p.y < span.low - margin);
 }
 
+std::vector<box_t> runBounds(const shape_t& shape, int32_t runEdges, bool& plain) {
+    int32_t n = shape.count;
+    plain = true;
+    if (n <= 0 || runEdges <= 0) return {};
+    std::vector<box_t> boxes(size_t((n + runEdges - 1) / runEdges));
+    const point_t* p = shape.points.data();
+    for (size_t r = 0; r < boxes.size(); ++r) {
+        int32_t start = int32_t(r) * runEdges, end = std::min(n, start + runEdges);
+        double minX = p[start].x, maxX = minX, minY = p[start].y, maxY = minY;
+        bool nan = false;
+        for (int32_t k = start; k <= end; ++k) {
+            const point_t& q = p[k == n ? 0 : k];
+            minX = q.x < minX ? q.x : minX;
+            maxX = q.x > maxX ? q.x : maxX;
+            minY = q.y < minY ? q.y : minY;
+            maxY = q.y > maxY ? q.y : maxY;
+            nan |= q.x != q.x || q.y != q.y;
+        }
+        boxes[r] = nan ? box_t{-INFINITY, -INFINITY, INFINITY, INFINITY} : box_t{minX, minY, maxX, maxY};
+        plain = plain && !nan;
+    }
+    return boxes;
+}
+
 bool mayMeetLineInBox(const line_t& ray, const box_t& box) {
     // The crossing's parameter on edge a-b is g(a) / (g(a) - g(b)), with
     // g(p) = dx (p1.y - p.y) - dy (p1.x - p.x) the side of the ray's line,

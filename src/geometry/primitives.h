@@ -58,22 +58,11 @@ bool intersectSegmentTo(const line_t& a, xy_t p, xy_t q, xy_t* crossing);
 // the edge lies wholly above or below the ray by more than rounding bridges.
 bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b);
 
-// The box of a run of points, for ruling out all the edges between them at
-// once. A point with a NaN coordinate makes it the whole plane.
-inline void startBox(box_t& box, xy_t p) {
-    box = {p.x, p.y, p.x, p.y};
-    if (p.x != p.x || p.y != p.y) box = {-INFINITY, -INFINITY, INFINITY, INFINITY};
-}
-inline void widenBox(box_t& box, xy_t p) {
-    if (p.x != p.x || p.y != p.y) {
-        box = {-INFINITY, -INFINITY, INFINITY, INFINITY};
-        return;
-    }
-    if (p.x < box.minX) box.minX = p.x;
-    if (p.x > box.maxX) box.maxX = p.x;
-    if (p.y < box.minY) box.minY = p.y;
-    if (p.y > box.maxY) box.maxY = p.y;
-}
+// The boxes of a shape's edges in runs of runEdges, edge k in run
+// k / runEdges, each box taking in both ends of its edges. A point with a NaN
+// coordinate makes its run's box the whole plane; plain tells whether there
+// was none.
+std::vector<box_t> runBounds(const shape_t& shape, int32_t runEdges, bool& plain);
 // False only where intersectSegmentTo(ray, a, b) is false for certain for
 // every edge a-b whose two ends lie in the box: the box lies wholly on one
 // side of the ray's line by more than rounding bridges.

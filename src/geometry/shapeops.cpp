@@ -44,15 +44,14 @@ bool isNear(xy_t p, xy_t q) {
 // at once.
 const int32_t runEdges = 16;
 
-std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray) {
+std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray,
+                                       const std::vector<box_t>& runs) {
     std::vector<candidate_t> candidates;
     xy_t prev = ray.p1;
-    for (int32_t start = 0; start < shape.count; start += runEdges) {
+    for (size_t r = 0; r < runs.size(); ++r) {
+        if (!mayMeetLineInBox(ray, runs[r])) continue;
+        int32_t start = int32_t(r) * runEdges;
         int32_t end = std::min(shape.count, start + runEdges);
-        box_t box;
-        startBox(box, toXY(shape.points[size_t(start)]));
-        for (int32_t k = start + 1; k <= end; ++k) widenBox(box, toXY(pointAt(shape, k)));
-        if (!mayMeetLineInBox(ray, box)) continue;
         for (int32_t k = start; k < end; ++k) {
             xy_t a = toXY(pointAt(shape, k));
             xy_t b = toXY(pointAt(shape, k + 1));
@@ -162,29 +161,41 @@ bool cutPieces(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode,
     } else if (mode != splitAtEdgeStart) {
         return false;
     }
-    auto pointOf = [&](int32_t q) -> const point_t& {
-        if (inserted < 0 || q < inserted) return shape.points[q];
-        return q == inserted ? added : shape.points[q - 1];
+    // Appends `count` points of the outline with X put in, from index q on,
+    // round the end, in blocks.
+    auto append = [&](std::vector<point_t>& to, int32_t q, int32_t count) {
+        while (count > 0) {
+            if (q == inserted) {
+                to.push_back(added);
+                q = q + 1 == n ? 0 : q + 1;
+                --count;
+                continue;
+            }
+            int32_t limit = inserted > q ? inserted : n;
+            int32_t length = std::min(count, limit - q);
+            auto from = shape.points.begin() + (inserted >= 0 && q > inserted ? q - 1 : q);
+            to.insert(to.end(), from, from + length);
+            q += length;
+            if (q == n) q = 0;
+            count -= length;
+        }
     };
 
-    int32_t low = std::min(a, b), high = std::max(a, b);
-    pieces[0].points.reserve(size_t(high - low + 1));
-    pieces[1].points.reserve(size_t(n - (high - low) + 1));
+    // One piece is a, a + 1, ..., b; the other a, b, b + 1, ..., a - 1, or
+    // a alone when a is b (the first then runs all the way round).
     int side = b > a ? 1 : 0;
-    // One piece is a, a + 1, ..., b; the other a, b, b + 1, ..., a - 1.
+    int32_t along = a == b ? n : (b - a + n) % n + 1;
+    pieces[side ^ 1].points.reserve(size_t(along));
+    pieces[side].points.reserve(size_t(n - along + 2));
+    append(pieces[side ^ 1].points, a, along);
+    append(pieces[side].points, a, 1);
+    if (a != b) append(pieces[side].points, b, n - along + 1);
     cut.n = n;
     cut.inserted = inserted;
     cut.fromPlace[side ^ 1] = 0;
     cut.start[side ^ 1] = a;
     cut.fromPlace[side] = 1;
     cut.start[side] = b;
-    for (int32_t f = 0, q = a; f < n; ++f, q = q + 1 == n ? 0 : q + 1) {
-        pieces[side].points.push_back(pointOf(q));
-        if (q == a || q == b) {
-            side ^= 1;
-            pieces[side].points.push_back(pointOf(q));
-        }
-    }
     for (int p = 0; p < 2; ++p) pieces[p].count = int32_t(pieces[p].points.size());
     return true;
 }
@@ -253,12 +264,12 @@ enum class cornerSplit_t { done, none, outOfBudget };
 // Tries the splits of reflex corner i of a clean shape, nearest candidate
 // first.
 cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reach, clipBudget_t& budget,
-                            shapeTurns_t& turns, shapeTurns_t& outTurns) {
+                            const std::vector<box_t>& runs, shapeTurns_t& turns, shapeTurns_t& outTurns) {
     if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
     xy_t prev = toXY(pointAt(shape, shape.count + i - 1));
     line_t incoming = makeLine(prev, toXY(shape.points[i]));
     line_t ray = makeLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
-    for (const candidate_t& c : findCandidates(shape, ray)) {
+    for (const candidate_t& c : findCandidates(shape, ray, runs)) {
         if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
         int32_t mode = splitInsideEdge;
         if (samePoint(c.point, toXY(pointAt(shape, c.edge)))) mode = splitAtEdgeStart;
@@ -286,7 +297,19 @@ clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget,
         cleanShape(shape);
         turns = shapeTurns_t{};
     }
-    box_t box = shapeBounds(*shape);
+    // The runs' boxes serve every ray cast here; without NaN their union is
+    // the shape's bounds, as shapeBounds gives them.
+    bool plain = true;
+    std::vector<box_t> runs = runBounds(*shape, runEdges, plain);
+    box_t box = runs.empty() || !plain ? shapeBounds(*shape) : runs[0];
+    if (plain) {
+        for (const box_t& run : runs) {
+            box.minX = std::min(box.minX, run.minX);
+            box.minY = std::min(box.minY, run.minY);
+            box.maxX = std::max(box.maxX, run.maxX);
+            box.maxY = std::max(box.maxY, run.maxY);
+        }
+    }
     if (box.minX == box.maxX || box.minY == box.maxY) {
         clearShape(*shape);
         return clipConvex;
@@ -301,7 +324,7 @@ clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget,
                             toXY(pointAt(*shape, i + 1))))
             continue;
         convex = false;
-        cornerSplit_t result = splitAtCorner(*shape, *out, i, reach, budget, turns, outTurns);
+        cornerSplit_t result = splitAtCorner(*shape, *out, i, reach, budget, runs, turns, outTurns);
         if (result == cornerSplit_t::done) return clipSplit;
         if (result == cornerSplit_t::outOfBudget) break;
     }

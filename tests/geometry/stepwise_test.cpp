@@ -425,6 +425,30 @@ TEST(StepwiseComparison, CleaningAtTheEndsRemovesWhatTheWholeCleaningRemoves) {
     EXPECT_GT(changed, 1000);
 }
 
+// Any chord, in every mode, of the outlines as given: the same pieces, or
+// the same refusal with the same messages.
+TEST(StepwiseComparison, SplittingGivesTheSamePieces) {
+    std::mt19937 random(12);
+    for (int trial = 0; trial < 4000; ++trial) {
+        shape_t shape = shapeOf(randomOutline(random));
+        if (shape.count == 0) continue;
+        int32_t a = int32_t(random() % uint32_t(shape.count));
+        int32_t b = random() % 4 == 0 ? a : int32_t(random() % uint32_t(shape.count));
+        int32_t mode = int32_t(random() % 3);
+        const point_t& from = shape.points[size_t(b)];
+        const point_t& to = shape.points[size_t((b + 1) % shape.count)];
+        xy_t x{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        shape_t fast0, fast1, slow0, slow1;
+        bool fastDone = false, slowDone = false;
+        std::vector<std::string> fastLog = loggedLines(4, [&] { fastDone = splitShape(shape, a, b, x, mode, fast0, fast1); });
+        std::vector<std::string> slowLog =
+            loggedLines(4, [&] { slowDone = stepwise::splitStepwise(shape, a, b, x, mode, slow0, slow1); });
+        ASSERT_EQ(fastDone, slowDone) << "trial " << trial;
+        ASSERT_EQ(fastLog, slowLog) << "trial " << trial;
+        ASSERT_EQ(textOf({fast0, fast1}), textOf({slow0, slow1})) << "trial " << trial;
+    }
+}
+
 // Whole areas cut with the standard budget and with budgets that run out
 // part way: the same pieces, the same messages, failing at the same point.
 TEST(StepwiseComparison, AreaClippingGivesTheSamePiecesAndSpendsTheSameBudget) {
@@ -528,10 +552,11 @@ TEST(StepwiseComparison, SplitRaysSkipOnlyEdgesTheyCannotMeet) {
         };
         xy_t a = nearLine();
         xy_t b = random() % 3 == 0 ? xy_t{a.x + unit(random) * scale, a.y + unit(random) * scale} : nearLine();
-        box_t box;
-        startBox(box, a);
-        widenBox(box, b);
-        for (int others = int(random() % 3); others > 0; --others) widenBox(box, nearLine());
+        box_t box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        for (int others = int(random() % 3); others > 0; --others) {
+            xy_t q = nearLine();
+            box = {std::min(box.minX, q.x), std::min(box.minY, q.y), std::max(box.maxX, q.x), std::max(box.maxY, q.y)};
+        }
         if (mayMeetLineInBox(ray, box)) continue;
         ++skipped;
         if (std::fabs(ray.dx * (p.y - a.y) - ray.dy * (p.x - a.x)) < 0x1p-30 * reach * reach) ++close;
