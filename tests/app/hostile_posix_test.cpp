@@ -195,5 +195,44 @@ TEST(Hostile, SignalsLeaveNoTemporaryFiles) {
     }
 }
 
+// A signal at any moment of a run that replaces many per-tile files: each
+// file keeps its old bytes or holds the whole new image, and no temporary is
+// left (but after SIGKILL, which no clean-up sees: a file caught between
+// getting its temporary name and its rename may stay then).
+TEST(Hostile, SignalsLeaveEveryTileFileOldOrComplete) {
+    TempDir dir;
+    const int rooms = 40;
+    putTextures(smallTiles(3 * rooms));
+    map_t map;
+    for (int k = 0; k < rooms; ++k)
+        addSector(map, {rectangleLoop(512 * k, 0, 512 * (k + 1), 512)}, 0, -8192, int16_t(3 * k), int16_t(3 * k + 1),
+                  int16_t(3 * k + 2));
+    joinSectors(map);
+    putMap(map);
+    std::filesystem::create_directory("tex");
+    const size_t tgaSize = 18 + 16 * 16 * 4;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+        for (int delay : {5, 12, 18, 24, 30, 40}) {
+            SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(delay) + " ms");
+            for (int k = 0; k < 3 * rooms; ++k) writeText("tex/" + std::to_string(k) + ".tga", precious);
+            runLimits_t limits{30, 768, signal, delay};
+            runResult_t run = runSectorsmith({"-Input", "in.map", "-Output", "out.map", "-Replace", "-TexExtractTGA",
+                                              "palette.act", "-TexFolder", "tex"},
+                                             std::nullopt, "", limits);
+            EXPECT_FALSE(run.timedOut);
+            EXPECT_TRUE(run.status == 0 || run.status == 128 + signal) << run.status;
+            std::vector<std::string> left = leftTemporaries();
+            if (signal != SIGKILL) {
+                EXPECT_EQ(left, std::vector<std::string>{});
+            }
+            for (const std::string& name : left) std::filesystem::remove(name);
+            for (int k = 0; k < 3 * rooms; ++k) {
+                std::string written = readText("tex/" + std::to_string(k) + ".tga");
+                EXPECT_TRUE(written == precious || written.size() == tgaSize) << k << ": " << written.size();
+            }
+        }
+    }
+}
+
 }  // namespace
 
