@@ -335,9 +335,11 @@ const int32_t endsPoints = frontPoints + 2 * guardPoints + backPoints;
 // first three and last two. The cleaning removes the first degenerate corner,
 // again and again; while none of the guards goes, no corner between them
 // changes its neighbours, so the removals are the same as on the ends alone,
-// joined round the middle. False when the cleaning would remove a guard: the
-// shape is then untouched. front is then the number of points kept ahead
-// of the guards.
+// joined round the middle. Joined so, the inner guards have neighbours they
+// do not have in the shape: they are not looked at, as they are sound there
+// until an outer guard goes. False when the cleaning would remove an outer
+// guard: the shape is then untouched. front is then the number of points
+// kept ahead of the guards.
 bool cleanEnds(shape_t& shape, int32_t& front) {
     int32_t m = shape.count;
     endPoint_t ends[endsPoints];
@@ -348,10 +350,13 @@ bool cleanEnds(shape_t& shape, int32_t& front) {
     keep(0, frontPoints + guardPoints);
     keep(m - backPoints - guardPoints, m);
     auto isGuard = [&](int32_t place) { return place >= frontPoints && place < m - backPoints; };
+    auto isInnerGuard = [&](int32_t place) {
+        return place == frontPoints + guardPoints - 1 || place == m - backPoints - guardPoints;
+    };
     auto at = [&](int32_t e) -> point_t& { return ends[(e + count) % count].point; };
     for (;;) {
         int32_t r = 0;
-        while (r < count && !isDegenerateCorner(at(r - 1), at(r), at(r + 1))) ++r;
+        while (r < count && (isInnerGuard(ends[r].place) || !isDegenerateCorner(at(r - 1), at(r), at(r + 1)))) ++r;
         if (r == count) break;
         if (isGuard(ends[r].place)) return false;
         // As cleanShape: the removed edge's tile passes to the edge before it

@@ -390,7 +390,7 @@ TEST(StepwiseComparison, CleaningAndOrientationTakeTheSameDecisions) {
 // whole cleaning gives.
 TEST(StepwiseComparison, CleaningAtTheEndsRemovesWhatTheWholeCleaningRemoves) {
     std::mt19937 random(31);
-    int32_t changed = 0;
+    int32_t changed = 0, grid = 0;
     for (int trial = 0; trial < 6000; ++trial) {
         shape_t clean = shapeOf(randomOutline(random));
         stepwise::cleanStepwise(&clean);
@@ -416,6 +416,21 @@ TEST(StepwiseComparison, CleaningAtTheEndsRemovesWhatTheWholeCleaningRemoves) {
             if (random() % 2) points[size_t(q)] = near(q + int32_t(random() % 2));
         if (option == 1) points.insert(points.begin() + 1, near(1));
         if (option == 2) points.push_back(near(0));
+        // At times the first and last few points are put anywhere on a
+        // small grid, kept only where the corners from the fourth to the
+        // third last stay sound: the removals then run on into the points
+        // behind the first three and before the last two.
+        if (m >= 16 && random() % 4 == 0) {
+            double step = random() % 2 ? 1e-5 : 1.0;
+            for (int32_t q : {0, 1, 2, 3, 4, 5, m - 4, m - 3, m - 2, m - 1})
+                points[size_t(q)] = {points[0].x + step * double(random() % 3), points[0].y + step * double(random() % 3),
+                                     int16_t(int(random() % 3) - 1)};
+            bool sound = true;
+            for (int32_t q = 3; q <= int32_t(points.size()) - 3; ++q)
+                sound = sound && !stepwise::isDegenerateCorner(points, int32_t(points.size()), q);
+            if (!sound) continue;
+            ++grid;
+        }
         shape_t ends = shapeOf(points), whole = shapeOf(points);
         cleanShapeEnds(&ends);
         stepwise::cleanStepwise(&whole);
@@ -423,6 +438,7 @@ TEST(StepwiseComparison, CleaningAtTheEndsRemovesWhatTheWholeCleaningRemoves) {
         if (whole.count != int32_t(points.size())) ++changed;
     }
     EXPECT_GT(changed, 1000);
+    EXPECT_GT(grid, 50);
 }
 
 // Any chord, in every mode, of the outlines as given: the same pieces, or
