@@ -1,7 +1,9 @@
 // The whole conversion road and its parts on maps of realistic size, beside
 // the floor that bounds it: reading the input and writing as many bytes as
 // the map text through the same replace helper (temporary file, sync,
-// rename). "ratio" is the median of paired road / floor times.
+// rename). "ratio" is the median of paired road / floor times. The second
+// argument, where there is one, is the thread count: 1, or 0 for the
+// default of one per core.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "app/run.h"
 #include "app/settings.h"
 #include "base/log.h"
+#include "base/tasks.h"
 #include "geometry/convert.h"
 #include "mapin/map.h"
 #include "mapout/quakemap.h"
@@ -27,8 +30,11 @@ const char* const inputName = "town.map";
 const char* const outputName = "town-out.map";
 const char* const floorName = "floor.map";
 
-void quietSettings(bool quake1) {
+int32_t threadsOf(int64_t arg) { return arg > 0 ? int32_t(arg) : defaultThreadCount(); }
+
+void quietSettings(bool quake1, int32_t threads = 1) {
     resetRunSettings();
+    runSettings.threads = threads;
     startLog(-1, inputName);  // no console output
     runSettings.inputMapName = inputName;
     runSettings.outputMapName = outputName;
@@ -85,10 +91,11 @@ void reportMap(benchmark::State& state, const map_t& map) {
 void roadWhole(benchmark::State& state) {
     townFile_t town;
     bool quake1 = state.range(0) != 0;
+    int32_t threads = threadsOf(state.range(1));
     std::vector<double> ratios;
     size_t outputBytes = 0;
     for (auto _ : state) {
-        quietSettings(quake1);
+        quietSettings(quake1, threads);
         startLog(-1, inputName);
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(runConversion());
@@ -98,12 +105,13 @@ void roadWhole(benchmark::State& state) {
         ratios.push_back(road / floorSeconds(outputBytes));
     }
     state.SetLabel(quake1 ? "Quake I" : "Quake II");
+    state.counters["threads"] = threads;
     state.counters["ratio"] = median(ratios);
     state.counters["inputBytes"] = double(town.inputBytes);
     state.counters["outputBytes"] = double(outputBytes);
     state.SetBytesProcessed(int64_t(state.iterations() * outputBytes));
 }
-BENCHMARK(roadWhole)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(roadWhole)->ArgsProduct({{0, 1}, {1, 0}})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor alone, for the same output size as the Quake II text.
 void roadFloor(benchmark::State& state) {
@@ -130,28 +138,35 @@ void roadLoad(benchmark::State& state) {
 BENCHMARK(roadLoad)->Unit(benchmark::kMillisecond);
 
 void convertWhole(benchmark::State& state, const map_t& map) {
+    taskTeam_t team(runSettings.threads);
+    convertOptions_t options = convertOptionsOf(runSettings);
+    options.team = &team;
     for (auto _ : state) {
         startLog(-1, inputName);
         areaList_t list;
-        convertMap(map, allSectors(map), convertOptionsOf(runSettings), list);
+        convertMap(map, allSectors(map), options, list);
         benchmark::DoNotOptimize(list.count);
         clearAreaList(list);
     }
     reportMap(state, map);
+    state.counters["threads"] = runSettings.threads;
 }
 
 void roadConvert(benchmark::State& state) {
-    quietSettings(false);
+    quietSettings(false, threadsOf(state.range(0)));
     convertWhole(state, townMap(21, 21));
 }
-BENCHMARK(roadConvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(roadConvert)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Scaling, the map text and its file, on a converted list copied afresh
 // outside the timing.
 void roadText(benchmark::State& state) {
     TempDir dir;
     bool quake1 = state.range(0) != 0;
-    quietSettings(quake1);
+    quietSettings(quake1, threadsOf(state.range(1)));
+    taskTeam_t team(runSettings.threads);
+    quakeMapOptions_t options = quakeMapOptionsOf(runSettings);
+    options.team = &team;
     map_t map = townMap(21, 21);
     areaList_t converted;
     convertMap(map, allSectors(map), convertOptionsOf(runSettings), converted);
@@ -160,7 +175,7 @@ void roadText(benchmark::State& state) {
         state.PauseTiming();
         areaList_t list = converted;
         state.ResumeTiming();
-        writeQuakeMap(outputName, list, quakeMapOptionsOf(runSettings));
+        writeQuakeMap(outputName, list, options);
         state.PauseTiming();
         outputBytes = size_t(std::filesystem::file_size(outputName));
         clearAreaList(list);
@@ -168,9 +183,10 @@ void roadText(benchmark::State& state) {
     }
     state.SetLabel(quake1 ? "Quake I" : "Quake II");
     state.counters["outputBytes"] = double(outputBytes);
+    state.counters["threads"] = runSettings.threads;
     state.SetBytesProcessed(int64_t(state.iterations() * outputBytes));
 }
-BENCHMARK(roadText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(roadText)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 // One sector around many pillars against a grid of rooms with as many walls:
 // the convex split and the hole bridging must grow about linearly.

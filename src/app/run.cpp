@@ -67,13 +67,16 @@ bool withinMemory(const char* stage, Stage&& work) {
 
 // Loading, selection, conversion, extraction and writing; the run's status.
 int32_t runStages(map_t& map, areaList_t& list, double start) {
+    taskTeam_t team(runSettings.threads);
     int32_t loaded = mapNotFound;
     if (!withinMemory("loadMap", [&] { loaded = loadMap(map, runSettings.inputMapName, runSettings.groupFileName); }))
         return 1;
     if (loaded != mapLoaded) return 1;
     if (!withinMemory("convertMap", [&] {
             selectSectors(map);
-            selectedSectors = convertMap(map, selectedSectors, convertOptionsOf(runSettings), list);
+            convertOptions_t options = convertOptionsOf(runSettings);
+            options.team = &team;
+            selectedSectors = convertMap(map, selectedSectors, options, list);
         }))
         return 1;
     // A texture file that could not be written makes the run fail once
@@ -84,7 +87,9 @@ int32_t runStages(map_t& map, areaList_t& list, double start) {
         return 1;
     quakeMapResult_t written = quakeMapNotWritten;
     if (!withinMemory("writeQuakeMap", [&] {
-            written = writeQuakeMap(runSettings.outputMapName, list, quakeMapOptionsOf(runSettings));
+            quakeMapOptions_t options = quakeMapOptionsOf(runSettings);
+            options.team = &team;
+            written = writeQuakeMap(runSettings.outputMapName, list, options);
         }))
         return 1;
     double elapsed = clockSeconds() - start;

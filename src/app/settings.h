@@ -34,6 +34,9 @@ struct runSettings_t {
     std::string palIn;
     std::string palOut;
     int32_t debugLevel = 0;
+    // The threads of the conversion and of the map text. No option sets it:
+    // the output is the same for any number; tests and benchmarks compare.
+    int32_t threads = defaultThreadCount();
 };
 
 extern runSettings_t runSettings;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Starts a run's log: the -Debug level that filters the messages and the
 // input map named in the log file's session header. The counters start at 0
@@ -32,3 +33,31 @@ int32_t errorCount();
 // sink; the log file is written as usual. Tests read the messages this way.
 using logSink_t = std::function<void(const std::string& line)>;
 void setLogSink(logSink_t sink);
+
+// The lines of work done beside the run's own thread, kept to be logged
+// later: while a capture is open on a thread, what that thread logs is
+// recorded instead of shown or counted, and replayLog then logs it on the
+// run's thread in its order, so the console, the log file and the counters
+// are as if it had been logged at once.
+struct logRecord_t {
+    enum kind_t : int8_t { message, warning, error };
+    struct line_t {
+        std::string text;
+        int32_t level;
+        kind_t kind;
+    };
+    std::vector<line_t> lines;
+};
+
+class logCapture_t {
+public:
+    explicit logCapture_t(logRecord_t& record);
+    ~logCapture_t();
+    logCapture_t(const logCapture_t&) = delete;
+    logCapture_t& operator=(const logCapture_t&) = delete;
+
+private:
+    logRecord_t* outer_;
+};
+
+void replayLog(const logRecord_t& record);

@@ -1,12 +1,14 @@
 #include "geometry/convert.h"
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/log.h"
+#include "base/tasks.h"
 #include "geometry/clip.h"
 #include "geometry/outline.h"
 #include "geometry/sectorcut.h"
@@ -26,27 +28,105 @@ const slabPass_t slabPasses[] = {
     {&convertOptions_t::skipCeilings, outlineCeiling, "Ceiling"},
 };
 
-// One record per selection entry, filled for the entries still selected.
-void slabPass(const map_t& map, std::vector<int32_t>& selection, areaList_t& list, const slabPass_t& pass,
-              const convertOptions_t& options) {
-    size_t base = list.items.size();
-    list.items.resize(base + selection.size());
-    for (size_t i = 0; i < selection.size(); ++i) {
+// The passes in their order: the two slab passes, then the wall pass.
+const size_t wallPassIndex = std::size(slabPasses);
+const size_t passCount = wallPassIndex + 1;
+
+// What the passes make of one selection entry. The entries are converted
+// apart, on several threads; their lines are logged and their wall records
+// listed afterwards, pass by pass and entry by entry, as one pass after the
+// other over the selection would have.
+struct entryWork_t {
+    logRecord_t logs[passCount];
+    area_t walls;
+    bool hasWalls = false;
+    size_t failedPass = passCount;  // the pass that threw; passCount for none
+};
+
+// The floor or the ceiling of one entry's sector into its record; false
+// when the sector is dropped.
+bool convertSlab(const map_t& map, int32_t sector, area_t& area, const slabPass_t& pass,
+                 const convertOptions_t& options) {
+    if (logShows(3)) logMessage(std::string(pass.label) + ", sector[" + std::to_string(sector) + "]", 3);
+    if (options.playable) {
+        int32_t r = Sector2Pieces(map, sector, area, pass.mode, options.shortestEdge);
+        if (pass.mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & surfaceParallaxed;
+        return r != sectorCutDropped;
+    }
+    if (Sector2Area(&map, sector, &area, pass.mode) != 0) return false;
+    areaClip(&area);
+    return true;
+}
+
+// Every pass for selection entry i: the slab records go to their places in
+// the list (block b of the slab passes that run starts at slabBase[b]), a
+// dropped sector's entry becomes -1, the wall record is kept in `work`.
+void convertEntry(const map_t& map, std::vector<int32_t>& selection, size_t i, areaList_t& list,
+                  const size_t* slabBase, const wallLinks_t& links, const convertOptions_t& options,
+                  entryWork_t& work) {
+    size_t pass = 0;
+    try {
+        size_t block = 0;
+        for (; pass < wallPassIndex; ++pass) {
+            if (options.*slabPasses[pass].skip) continue;
+            area_t& area = list.items[slabBase[block++] + i];
+            if (selection[i] < 0) continue;
+            logCapture_t capture(work.logs[pass]);
+            if (!convertSlab(map, selection[i], area, slabPasses[pass], options)) selection[i] = -1;
+        }
+        if (options.skipWalls) return;
         int32_t sector = selection[i];
-        if (sector < 0) continue;
-        if (logShows(3)) logMessage(std::string(pass.label) + ", sector[" + std::to_string(sector) + "]", 3);
-        area_t& area = list.items[base + i];
-        if (options.playable) {
-            int32_t r = Sector2Pieces(map, sector, area, pass.mode, options.shortestEdge);
-            if (r == sectorCutDropped) selection[i] = -1;
-            if (pass.mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & surfaceParallaxed;
-        } else if (Sector2Area(&map, sector, &area, pass.mode) != 0) {
-            selection[i] = -1;
-        } else {
-            areaClip(&area);
+        logCapture_t capture(work.logs[pass]);
+        if (logShows(3)) logMessage("Walls, sector[" + std::to_string(sector) + "]", 3);
+        // Playable maps get true mitres: the compilers need prisms that meet.
+        wallStyle_t style{options.wallThickness, options.playable, options.playable};
+        work.hasWalls = Sector2Walls(map, sector, work.walls, links, style) == 1 && sector >= 0;
+    } catch (...) {
+        work.failedPass = pass;
+        throw;
+    }
+}
+
+// The three passes over the selection. Lines are logged and the wall
+// records listed in pass order, then selection order; an entry whose pass
+// threw ends the passes there, with the lines logged up to it. Gives the
+// size of the list with the slab records, before the wall records.
+size_t convertPasses(const map_t& map, std::vector<int32_t>& selection, areaList_t& list,
+                     const convertOptions_t& options) {
+    size_t slabBase[wallPassIndex];
+    size_t blocks = 0;
+    for (const slabPass_t& pass : slabPasses) {
+        if (options.*pass.skip) continue;
+        slabBase[blocks] = list.items.size() + blocks * selection.size();
+        ++blocks;
+    }
+    list.items.resize(list.items.size() + blocks * selection.size());
+    list.count = static_cast<int32_t>(list.items.size());
+    size_t slabs = list.items.size();
+    wallLinks_t links;
+    if (!options.skipWalls) links = buildWallLinks(map);
+    std::vector<entryWork_t> works(selection.size());
+    std::exception_ptr failure;
+    try {
+        runTasks(options.team, selection.size(), [&](size_t i) {
+            convertEntry(map, selection, i, list, slabBase, links, options, works[i]);
+        });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (size_t pass = 0; pass < passCount; ++pass) {
+        for (entryWork_t& work : works) {
+            replayLog(work.logs[pass]);
+            if (work.failedPass == pass) std::rethrow_exception(failure);
         }
     }
-    list.count = static_cast<int32_t>(list.items.size());
+    if (failure) std::rethrow_exception(failure);
+    for (entryWork_t& work : works) {
+        if (!work.hasWalls) continue;
+        list.items.push_back(std::move(work.walls));
+        list.count = static_cast<int32_t>(list.items.size());
+    }
+    return slabs;
 }
 
 // For each sector, the first sector before it (in index order, itself kept)
@@ -88,19 +168,6 @@ void dropSectorsSharingWalls(const map_t& map, std::vector<int32_t>& selection) 
     }
 }
 
-void wallPass(const map_t& map, const std::vector<int32_t>& selection, const wallStyle_t& style,
-              areaList_t& list) {
-    wallLinks_t links = buildWallLinks(map);
-    for (int32_t sector : selection) {
-        if (logShows(3)) logMessage("Walls, sector[" + std::to_string(sector) + "]", 3);
-        area_t area;
-        if (Sector2Walls(map, sector, area, links, style) == 1 && sector >= 0) {
-            list.items.push_back(std::move(area));
-            list.count = static_cast<int32_t>(list.items.size());
-        }
-    }
-}
-
 // The convex pieces of the sector's first filled slab record; the slab
 // records are the first `slabs` of the list.
 std::vector<shape_t> slabPieces(const areaList_t& list, size_t slabs, int32_t sector) {
@@ -119,11 +186,7 @@ std::vector<int32_t> convertMap(const map_t& map, std::vector<int32_t> selection
     logMessage("Using " + std::to_string(selection.size()) + "/" + std::to_string(map.numSectors) + " sector(s)", 0);
     list.items.resize(list.count);
     dropSectorsSharingWalls(map, selection);
-    for (const slabPass_t& pass : slabPasses)
-        if (!(options.*pass.skip)) slabPass(map, selection, list, pass, options);
-    size_t slabs = list.items.size();
-    // Playable maps get true mitres: the compilers need prisms that meet.
-    if (!options.skipWalls) wallPass(map, selection, {options.wallThickness, options.playable, options.playable}, list);
+    size_t slabs = convertPasses(map, selection, list, options);
     if (options.playable)
         list.start = placeStart(map, selection, [&](int32_t sector) { return slabPieces(list, slabs, sector); });
     logMessage(std::to_string(warningCount()) + " warning(s), " + std::to_string(errorCount()) +

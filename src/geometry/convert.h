@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/tasks.h"
 #include "geometry/area.h"
 #include "mapin/map.h"
 
@@ -18,6 +19,9 @@ struct convertOptions_t {
     // ceilings and a player start.
     bool playable = false;
     double shortestEdge = 1.0;
+    // The threads that convert sectors side by side, the calling one alone
+    // without a team; the list and the log come out the same either way.
+    taskTeam_t* team = nullptr;
 };
 
 // Extends `list` with one block of floor records and one of ceiling records

@@ -10,6 +10,7 @@
 
 #include "base/log.h"
 #include "base/numtext.h"
+#include "base/tasks.h"
 #include "mapout/compilable.h"
 #include "platform/files.h"
 
@@ -32,34 +33,40 @@ std::string textureName(const quakeMapOptions_t& options, int32_t tile, bool cau
     return options.texturePrefix + std::to_string(tile);
 }
 
-// The bytes of a whole map file.
+// The bytes of one piece of a map file, in a buffer of its own or in room
+// lent to the text that made it.
 struct mapBytes_t {
-    std::unique_ptr<char[]> bytes;
+    std::unique_ptr<char[]> owned;
+    const char* bytes = nullptr;
     size_t size = 0;
 };
 
-// The map text, written into one buffer reserved for the whole file (left
-// uninitialised: every byte handed out is written first). A line asks for
-// room for its longest possible text, writes it with plain copies and then
-// commits what it used.
+// Map text, written into room reserved for all of it (left uninitialised:
+// every byte handed out is written first), its own or lent to it; it moves
+// to a larger buffer of its own only when the room runs out. A line asks
+// for room for its longest possible text, writes it with plain copies and
+// then commits what it used.
 class mapText_t {
 public:
-    explicit mapText_t(size_t reserve) : buffer_(new char[reserve]), capacity_(reserve) {}
+    explicit mapText_t(size_t reserve) : owned_(new char[reserve]), buffer_(owned_.get()), capacity_(reserve) {}
+    mapText_t(char* room, size_t capacity) : buffer_(room), capacity_(capacity) {}
 
     char* room(size_t count) {
         if (capacity_ - used_ < count) {
             size_t capacity = std::max(capacity_ * 2, used_ + count);
             std::unique_ptr<char[]> larger(new char[capacity]);
-            std::memcpy(larger.get(), buffer_.get(), used_);
-            buffer_ = std::move(larger);
+            std::memcpy(larger.get(), buffer_, used_);
+            owned_ = std::move(larger);
+            buffer_ = owned_.get();
             capacity_ = capacity;
         }
-        return buffer_.get() + used_;
+        return buffer_ + used_;
     }
-    void commit(const char* end) { used_ = size_t(end - buffer_.get()); }
+    void commit(const char* end) { used_ = size_t(end - buffer_); }
     void append(std::string_view text) { commit(put(room(text.size()), text)); }
     mapBytes_t take() {
-        mapBytes_t text{std::move(buffer_), used_};
+        mapBytes_t text{std::move(owned_), buffer_, used_};
+        buffer_ = nullptr;
         capacity_ = used_ = 0;
         return text;
     }
@@ -70,7 +77,8 @@ public:
     }
 
 private:
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> owned_;
+    char* buffer_ = nullptr;
     size_t capacity_ = 0;
     size_t used_ = 0;
 };
@@ -178,11 +186,12 @@ void appendSideLines(mapText_t& out, const shape_t& shape, int32_t n, const poin
     }
 }
 
-// Room for the whole file, estimated from its brushes and their points.
-size_t estimatedSize(const areaList_t& list) {
+// Room for the text of records [first, end), estimated from their brushes
+// and points.
+size_t estimatedSize(const areaList_t& list, int32_t first, int32_t end) {
     size_t size = 256;
-    for (const area_t& area : list.items)
-        for (const shape_t& shape : area.shapes) size += 400 + shape.points.size() * 100;
+    for (int32_t i = first; i < end; ++i)
+        for (const shape_t& shape : list.items[i].shapes) size += 400 + shape.points.size() * 100;
     return size;
 }
 
@@ -220,26 +229,60 @@ std::string compilableSideLines(const shape_t& shape, int32_t n, const compilabl
     return text;
 }
 
-// The whole file as text.
-mapBytes_t mapText(const areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
-                    const vertex_t* start) {
+// The shapes of a record that make brushes.
+int32_t brushShapes(const area_t& area) { return std::min<int32_t>(area.shapeCount, area.shapes.size()); }
+
+int32_t brushCount(const area_t& area) {
+    int32_t brushes = 0;
+    for (int32_t s = 0; s < brushShapes(area); ++s)
+        if (std::min<int32_t>(area.shapes[s].count, area.shapes[s].points.size()) > 0) ++brushes;
+    return brushes;
+}
+
+// A run of records whose text is made apart from the others' (on several
+// threads) and written after the text before it: records [first, end),
+// whose first brush has the number firstBrush, with room for its text at
+// `offset` of the room of all chunks.
+struct textChunk_t {
+    int32_t first, end, firstBrush;
+    size_t offset, room;
+};
+
+// About this many brushes make one chunk: enough text to be worth a task,
+// few enough for the threads to share a map's work evenly. The cut depends
+// on the list alone, never on the threads.
+const int32_t chunkBrushes = 128;
+
+std::vector<textChunk_t> textChunks(const areaList_t& list) {
+    std::vector<textChunk_t> chunks;
+    int32_t records = std::min<int32_t>(list.count, list.items.size());
+    int32_t brushes = 0;
+    textChunk_t chunk{0, 0, 0, 0, 0};
+    for (int32_t i = 0; i < records; ++i) {
+        brushes += brushCount(list.items[i]);
+        if (brushes - chunk.firstBrush < chunkBrushes && i + 1 < records) continue;
+        chunk.end = i + 1;
+        chunk.room = estimatedSize(list, chunk.first, chunk.end);
+        chunks.push_back(chunk);
+        chunk = {i + 1, 0, brushes, chunk.offset + chunk.room, 0};
+    }
+    return chunks;
+}
+
+// The brushes of one chunk, in its room.
+mapBytes_t chunkText(const areaList_t& list, const textChunk_t& chunk, char* room, const quakeMapOptions_t& options,
+                     const mapFormat_t& format) {
     bool integerPlanes = options.integerPlanes;
     bool compilable = options.playable;
-    mapText_t out(estimatedSize(list));
-    out.append("// entity 0\r\n{\r\n\"classname\" \"worldspawn\"\r\n");
-    if (format.wadLine) {
-        out.append("\"wad\" \"");
-        out.append(options.wadName);
-        out.append("\"\r\n");
-    }
+    mapText_t out(room + chunk.offset, chunk.room);
     textureNames_t names{options.texturePrefix, options.caulkTexture};
     std::string_view suffix = format.faceSuffix;
     std::string caps;
     pointTexts_t points;
-    int32_t brushNumber = 0;
-    for (int32_t i = 0; i < list.count && i < static_cast<int32_t>(list.items.size()); ++i) {
+    int32_t brushNumber = chunk.firstBrush;
+    for (int32_t i = chunk.first; i < chunk.end; ++i) {
         const area_t& area = list.items[i];
-        int32_t shapeCount = std::min<int32_t>(area.shapeCount, area.shapes.size());
+        int32_t shapeCount = brushShapes(area);
         if (shapeCount <= 0) continue;
         compilableStyle_t style{integerPlanes, area.sky, &format, &options};
         caps.clear();
@@ -271,9 +314,52 @@ mapBytes_t mapText(const areaList_t& list, const quakeMapOptions_t& options, con
             out.append("}\r\n");
         }
     }
-    out.append("}\r\n");
-    if (start) out.append(startEntityText(*start, list.start.angle, integerPlanes, lineEnd));
     return out.take();
+}
+
+// The whole file as text, in pieces to be written one after the other:
+// the world entity's opening lines, the brushes chunk by chunk, the end.
+// The chunks share one room reserved for all of them.
+struct mapPieces_t {
+    std::unique_ptr<char[]> room;
+    std::vector<mapBytes_t> pieces;
+};
+
+mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
+                    const vertex_t* start) {
+    std::vector<textChunk_t> chunks = textChunks(list);
+    mapPieces_t text;
+    text.room.reset(new char[chunks.empty() ? 1 : chunks.back().offset + chunks.back().room]);
+    std::vector<mapBytes_t>& pieces = text.pieces;
+    pieces.resize(chunks.size() + 2);
+    mapText_t head(256 + options.wadName.size());
+    head.append("// entity 0\r\n{\r\n\"classname\" \"worldspawn\"\r\n");
+    if (format.wadLine) {
+        head.append("\"wad\" \"");
+        head.append(options.wadName);
+        head.append("\"\r\n");
+    }
+    pieces.front() = head.take();
+    runTasks(options.team, chunks.size(),
+             [&](size_t c) { pieces[c + 1] = chunkText(list, chunks[c], text.room.get(), options, format); });
+    mapText_t tail(256);
+    tail.append("}\r\n");
+    if (start) tail.append(startEntityText(*start, list.start.angle, options.integerPlanes, lineEnd));
+    pieces.back() = tail.take();
+    return text;
+}
+
+// Writes the pieces one after the other through the replace helper.
+bool writePieces(const std::string& name, const std::vector<mapBytes_t>& pieces, std::string& reason) {
+    replaceFile_t out;
+    if (!openReplace(out, name)) {
+        reason = out.reason;
+        return false;
+    }
+    for (const mapBytes_t& piece : pieces) writeReplace(out, piece.bytes, piece.size);
+    bool ok = commitReplace(out);
+    reason = out.reason;
+    return ok;
 }
 
 bool finite(const vertex_t& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -376,9 +462,9 @@ quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const 
         logMessage("writeQuakeMap:: coordinate out of range in the player start", 0);
         return quakeMapOutOfRange;
     }
-    mapBytes_t text = mapText(list, options, format, withStart ? &start : nullptr);
+    mapPieces_t text = mapText(list, options, format, withStart ? &start : nullptr);
     std::string reason;
-    if (!writeFileReplacing(name, text.bytes.get(), text.size, reason)) {
+    if (!writePieces(name, text.pieces, reason)) {
         logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);
         return quakeMapNotWritten;
     }

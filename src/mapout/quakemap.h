@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/numtext.h"
+#include "base/tasks.h"
 #include "geometry/area.h"
 
 // Factors of the conversion to Quake units (-Scale): x and y, and z.
@@ -22,6 +23,9 @@ struct quakeMapOptions_t {
     std::string texturePrefix;  // put before every tile number (and "sky")
     std::string caulkTexture;   // the texture of faces without a tile
     std::string wadName;        // Quake I: the package the "wad" key names
+    // The threads that make the text side by side, the calling one alone
+    // without a team; the file is the same either way.
+    taskTeam_t* team = nullptr;
 };
 
 // Results of writeQuakeMap.

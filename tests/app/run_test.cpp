@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
+#include "base/log.h"
 #include "platform/files.h"
 #include "support/brushcheck.h"
+#include "support/largemaps.h"
+#include "support/logcapture.h"
 #include "support/mapbuilder.h"
 #include "support/platformvalues.h"
 #include "support/runner.h"
@@ -242,3 +246,67 @@ TEST(Run, AFailedWriteEndsWithStatusOneAndKeepsTheOldMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The town with damage in sectors all over it, so that warnings come from
+// every pass and from sectors that different threads convert: every 29th
+// sector's outline leaves it early, every 31st has an opening into no wall.
+map_t damagedTown() {
+    map_t map = townMap(21, 21);
+    for (size_t s = 0; s < map.sectors.size(); ++s) {
+        const sector_t& sector = map.sectors[s];
+        if (s % 29 == 5) map.walls[sector.firstWall + 1].nextPoint = int16_t(sector.firstWall + sector.wallCount + 1);
+        if (s % 31 == 7) map.walls[sector.firstWall + 2].nextWall = -3;
+    }
+    return map;
+}
+
+struct runOutput_t {
+    std::string log;  // every line logged, the elapsed time left out
+    std::string map;
+};
+
+runOutput_t convertOnThreads(const map_t& map, int32_t flags, int32_t threads) {
+    TempDir dir;
+    writeMap("in.map", map);
+    resetRunSettings();
+    runSettings.inputMapName = "in.map";
+    runSettings.outputMapName = "out.map";
+    runSettings.runFlags = flagReplace | flags;
+    runSettings.debugLevel = 3;  // with the line of every sector of every pass
+    runSettings.threads = threads;
+    setDefaultCaulkTexture();
+    startLog(runSettings.debugLevel, runSettings.inputMapName);
+    captureLog();
+    int32_t status = runConversion();
+    runOutput_t output{takeCapturedLog(), readText("out.map")};
+    EXPECT_EQ(status, 0) << output.log;
+    size_t elapsed = output.log.find("Converted in ");
+    if (elapsed != std::string::npos) output.log.erase(elapsed);
+    return output;
+}
+
+}  // namespace
+
+TEST(Run, ThreadsChangeNeitherTheMapNorTheLog) {
+    const std::pair<const char*, map_t> maps[] = {{"town", townMap(21, 21)}, {"damaged town", damagedTown()}};
+    for (const auto& [name, map] : maps) {
+        for (int32_t flags : {0, int32_t(flagQuake1), int32_t(flagPlayable)}) {
+            SCOPED_TRACE(std::string(name) + " flags " + std::to_string(flags));
+            runOutput_t single = convertOnThreads(map, flags, 1);
+            ASSERT_GT(single.map.size(), 100000u);
+            bool damaged = std::string(name) != "town";
+            // Slabs cut for the compilers clean such outlines instead.
+            if (flags != flagPlayable) {
+                EXPECT_EQ(contains(single.log, "] corrupted, expected wall"), damaged) << single.log;
+            }
+            EXPECT_EQ(contains(single.log, "failed to find wall["), damaged) << single.log;
+            for (int32_t threads : {2, 5, 16}) {
+                runOutput_t several = convertOnThreads(map, flags, threads);
+                EXPECT_TRUE(several.log == single.log) << threads << " threads, log:\n" << several.log;
+                EXPECT_TRUE(several.map == single.map) << threads << " threads";
+            }
+        }
+    }
+}

@@ -68,4 +68,36 @@ TEST(Log, WarningsAndErrorsAreShownCountedAndRestartedWithTheLog) {
     EXPECT_EQ(warningCount(), 1);
 }
 
+// Lines logged under a capture are kept, neither shown nor counted, until
+// they are replayed; then they are shown and counted as if logged then.
+TEST(Log, CapturedLinesWaitForTheirReplay) {
+    struct case_t {
+        int32_t debugLevel;
+        std::string shown;
+    };
+    const case_t cases[] = {{-1, ""}, {0, "w\n0\ne\n"}, {3, "w\n0\n3\ne\n"}};
+    for (const case_t& c : cases) {
+        TempDir dir;
+        startLog(c.debugLevel, "");
+        captureLog();
+        logRecord_t record;
+        {
+            logCapture_t capture(record);
+            logWarning("w");
+            logMessage("0", 0);
+            logMessage("3", 3);
+            logMessage("4", 4);
+            logError("e");
+        }
+        logMessage("after", 0);  // the capture has ended: shown at once
+        EXPECT_EQ(warningCount() + errorCount(), 0);
+        EXPECT_EQ(takeCapturedLog(), c.debugLevel >= 0 ? "after\n" : "") << c.debugLevel;
+        captureLog();
+        replayLog(record);
+        EXPECT_EQ(takeCapturedLog(), c.shown) << c.debugLevel;
+        EXPECT_EQ(warningCount(), 1) << c.debugLevel;
+        EXPECT_EQ(errorCount(), 1) << c.debugLevel;
+    }
+}
+
 }  // namespace

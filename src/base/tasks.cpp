@@ -1,0 +1,156 @@
+#include "base/tasks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "platform/threads.h"
+
+namespace {
+
+// One call's tasks, taken in index order by whichever thread is free. The
+// first task to throw ends the handing out: the tasks already begun end,
+// the others are never begun, and only the first exception by index is
+// kept (a run out of memory must not keep one per task).
+struct batch_t {
+    size_t count = 0;
+    const std::function<void(size_t)>* work = nullptr;
+    std::atomic<size_t> next{0};
+    std::mutex failureLock;
+    size_t failedTask = SIZE_MAX;
+    std::exception_ptr failure;
+
+    void drain() {
+        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+            try {
+                (*work)(i);
+            } catch (...) {
+                next.store(count, std::memory_order_relaxed);
+                std::lock_guard<std::mutex> hold(failureLock);
+                if (i < failedTask) {
+                    failedTask = i;
+                    failure = std::current_exception();
+                }
+            }
+        }
+    }
+
+    void rethrow() {
+        if (failure) std::rethrow_exception(failure);
+    }
+};
+
+// How long a helper that finished a batch watches for the next one before
+// it sleeps: the batches of one run follow each other closely, and a
+// sleeping thread can take far longer than this to be woken.
+const auto watchTime = std::chrono::microseconds(2000);
+
+}  // namespace
+
+struct taskTeam_t::shared_t {
+    size_t allowed = 0;  // the threads besides the calling one the team may start
+    size_t helpers = 0;  // those it starts, once its first batch shows how many have work
+    std::thread root;    // the first helper; helper k starts helpers 2k + 1 and 2k + 2
+    std::mutex lock;
+    std::condition_variable wake;      // a batch was posted, or the team ends
+    std::condition_variable finished;  // the last helper left a batch
+    std::atomic<uint64_t> posted{0};   // batches posted so far
+    size_t working = 0;                // helpers inside the current batch
+    std::atomic<bool> ending{false};
+    batch_t* batch = nullptr;
+
+    // Waits, without the lock, a short while for a batch after `seen`.
+    void watch(uint64_t seen) {
+        auto until = std::chrono::steady_clock::now() + watchTime;
+        while (posted.load(std::memory_order_acquire) == seen && !ending.load(std::memory_order_relaxed) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    }
+
+    void helper(size_t k) {
+        std::thread children[2];
+        for (size_t c = 0; c < 2; ++c) {
+            size_t child = 2 * k + 1 + c;
+            if (child >= helpers) break;
+            try {
+                children[c] = startWorkerThread([this, child] { helper(child); });
+            } catch (...) {
+                break;  // no thread to be had: the others do its share
+            }
+        }
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            wake.wait(hold, [&] { return ending || posted.load() != seen; });
+            if (ending) break;
+            seen = posted.load();
+            // A helper that woke only after the batch was done skips it.
+            batch_t* current = batch;
+            if (!current) continue;
+            ++working;
+            hold.unlock();
+            current->drain();
+            hold.lock();
+            if (--working == 0) finished.notify_all();
+            hold.unlock();
+            watch(seen);
+            hold.lock();
+        }
+        hold.unlock();
+        for (std::thread& child : children)
+            if (child.joinable()) child.join();
+    }
+};
+
+int32_t defaultThreadCount() { return static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())); }
+
+taskTeam_t::taskTeam_t(int32_t threads) : shared_(std::make_unique<shared_t>()) {
+    shared_->allowed = size_t(std::max(threads, 1) - 1);
+}
+
+taskTeam_t::~taskTeam_t() {
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        shared_->ending.store(true);
+    }
+    shared_->wake.notify_all();
+    if (shared_->root.joinable()) shared_->root.join();
+}
+
+void runTasks(taskTeam_t* team, size_t count, const std::function<void(size_t)>& work) {
+    batch_t batch;
+    batch.count = count;
+    batch.work = &work;
+    taskTeam_t::shared_t* shared = team ? team->shared_.get() : nullptr;
+    if (!shared || shared->allowed == 0 || count < 2) {
+        batch.drain();
+        batch.rethrow();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> hold(shared->lock);
+        shared->batch = &batch;
+        shared->posted.fetch_add(1, std::memory_order_release);
+    }
+    shared->wake.notify_all();
+    if (!shared->root.joinable() && shared->helpers == 0) {
+        // Set before any helper runs, which reads it when it starts more.
+        shared->helpers = std::min(shared->allowed, count - 1);
+        try {
+            shared->root = startWorkerThread([shared] { shared->helper(0); });
+        } catch (...) {
+            // No thread to be had: this one does the work alone.
+        }
+    }
+    batch.drain();
+    {
+        std::unique_lock<std::mutex> hold(shared->lock);
+        shared->finished.wait(hold, [&] { return shared->working == 0; });
+        shared->batch = nullptr;
+    }
+    batch.rethrow();
+}

@@ -1,0 +1,41 @@
+// Numbered tasks run on several threads. Each task writes only results of
+// its own, which the caller takes in task order afterwards, so the outcome
+// does not depend on how many threads ran them or on which thread ran
+// which task.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The threads a run uses unless told otherwise: one per core, at least one.
+int32_t defaultThreadCount();
+
+// Threads kept for the tasks of one run, so that each batch of tasks wakes
+// them instead of starting threads anew. They are started with the first
+// batch, no more than it has tasks for, each starting up to two more, so
+// that the calling thread starts only one of them and gets to work at once;
+// they end with the team.
+class taskTeam_t {
+public:
+    // `threads` in all, the calling thread's included.
+    explicit taskTeam_t(int32_t threads);
+    ~taskTeam_t();
+    taskTeam_t(const taskTeam_t&) = delete;
+    taskTeam_t& operator=(const taskTeam_t&) = delete;
+
+    struct shared_t;
+
+private:
+    friend void runTasks(taskTeam_t* team, size_t count, const std::function<void(size_t)>& work);
+    std::unique_ptr<shared_t> shared_;
+};
+
+// Calls work(i) once for every i in [0, count), on the team's threads and
+// the calling one (on the calling one alone without a team), and returns
+// when every call has returned. Free threads take the next task in index
+// order. A thread that cannot be started leaves its share to the others.
+// If tasks threw, the exception of the first of them by index is thrown
+// again here once all have ended.
+void runTasks(taskTeam_t* team, size_t count, const std::function<void(size_t)>& work);
