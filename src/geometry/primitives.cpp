@@ -169,17 +169,20 @@ std::vector<box_t> runBounds(const shape_t& shape, int32_t runEdges, bool& plain
     for (size_t r = 0; r < boxes.size(); ++r) {
         int32_t start = int32_t(r) * runEdges, end = std::min(n, start + runEdges);
         double minX = p[start].x, maxX = minX, minY = p[start].y, maxY = minY;
-        bool nan = false;
-        for (int32_t k = start; k <= end; ++k) {
-            const point_t& q = p[k == n ? 0 : k];
+        // x - x is 0 but for NaN and infinite x, where it is NaN.
+        double finite = 0;
+        auto take = [&](const point_t& q) {
             minX = q.x < minX ? q.x : minX;
             maxX = q.x > maxX ? q.x : maxX;
             minY = q.y < minY ? q.y : minY;
             maxY = q.y > maxY ? q.y : maxY;
-            nan |= q.x != q.x || q.y != q.y;
-        }
-        boxes[r] = nan ? box_t{-INFINITY, -INFINITY, INFINITY, INFINITY} : box_t{minX, minY, maxX, maxY};
-        plain = plain && !nan;
+            finite += (q.x - q.x) + (q.y - q.y);
+        };
+        for (int32_t k = start; k < end; ++k) take(p[k]);
+        take(p[end == n ? 0 : end]);
+        bool wild = finite != 0;
+        boxes[r] = wild ? box_t{-INFINITY, -INFINITY, INFINITY, INFINITY} : box_t{minX, minY, maxX, maxY};
+        plain = plain && !wild;
     }
     return boxes;
 }
@@ -338,9 +341,11 @@ const int32_t endsPoints = frontPoints + 2 * guardPoints + backPoints;
 // joined round the middle. Joined so, the inner guards have neighbours they
 // do not have in the shape: they are not looked at, as they are sound there
 // until an outer guard goes. False when the cleaning would remove an outer
-// guard: the shape is then untouched. front is then the number of points
-// kept ahead of the guards.
-bool cleanEnds(shape_t& shape, int32_t& front) {
+// guard: the shape is then untouched. Else the cleaned shape is turned to
+// its first lowest point, as cleanShape leaves it: front is the number of
+// points kept ahead of the guards and lowest the index, before turning, of
+// the point that came first.
+bool cleanEnds(shape_t& shape, int32_t& front, int32_t& lowest) {
     int32_t m = shape.count;
     endPoint_t ends[endsPoints];
     int32_t count = 0;
@@ -367,16 +372,48 @@ bool cleanEnds(shape_t& shape, int32_t& front) {
     }
     front = 0;
     while (!isGuard(ends[front].place)) ++front;
-    if (count == endsPoints) return true;
-    std::vector<point_t> points;
-    points.reserve(size_t(m - endsPoints + count));
-    for (int32_t e = 0; e < front; ++e) points.push_back(ends[e].point);
+    if (count == endsPoints) {
+        lowest = rotateToLowest(shape);
+        return true;
+    }
     // The guards may have taken a tile.
     for (int32_t e = front; e < front + 2 * guardPoints; ++e) shape.points[size_t(ends[e].place)] = ends[e].point;
-    points.insert(points.end(), shape.points.begin() + frontPoints, shape.points.end() - backPoints);
-    for (int32_t e = front + 2 * guardPoints; e < count; ++e) points.push_back(ends[e].point);
+    // The cleaned shape, the points kept ahead of the guards, those from the
+    // first guard to the last, and those kept behind them, is written at
+    // once turned to its first lowest point.
+    const point_t* middle = shape.points.data() + frontPoints;
+    int32_t middleCount = m - frontPoints - backPoints;
+    int32_t back = front + 2 * guardPoints;
+    int32_t total = front + middleCount + count - back;
+    auto y = [&](int32_t i) {
+        if (i < front) return ends[i].point.y;
+        if (i < front + middleCount) return middle[i - front].y;
+        return ends[i - front - middleCount + back].point.y;
+    };
+    lowest = 0;
+    double lowY = y(0);
+    for (int32_t i = 1; i < front; ++i) {
+        if (y(i) < lowY) lowY = y(lowest = i);
+    }
+    for (int32_t i = std::max(front, 1); i < front + middleCount; ++i) {
+        if (middle[i - front].y < lowY) lowY = middle[(lowest = i) - front].y;
+    }
+    for (int32_t i = std::max(front + middleCount, 1); i < total; ++i) {
+        if (y(i) < lowY) lowY = y(lowest = i);
+    }
+    std::vector<point_t> points;
+    points.reserve(size_t(total));
+    auto emit = [&](int32_t from, int32_t to) {
+        for (int32_t i = from; i < std::min(to, front); ++i) points.push_back(ends[i].point);
+        int32_t lo = std::max(from, front), hi = std::min(to, front + middleCount);
+        if (lo < hi) points.insert(points.end(), middle + (lo - front), middle + (hi - front));
+        for (int32_t i = std::max(from, front + middleCount); i < to; ++i)
+            points.push_back(ends[i - front - middleCount + back].point);
+    };
+    emit(lowest, total);
+    emit(0, lowest);
     shape.points = std::move(points);
-    shape.count = int32_t(shape.points.size());
+    shape.count = total;
     return true;
 }
 
@@ -385,9 +422,8 @@ bool cleanEnds(shape_t& shape, int32_t& front) {
 bool cleanShapeEnds(shape_t* shape, keptCorners_t* kept) {
     if (kept) *kept = keptCorners_t{};
     if (!shape) return false;
-    int32_t m = shape->count, front = 0;
-    if (m < endsPoints || !cleanEnds(*shape, front)) return cleanShape(shape);
-    int32_t lowest = rotateToLowest(*shape);
+    int32_t m = shape->count, front = 0, lowest = 0;
+    if (m < endsPoints || !cleanEnds(*shape, front, lowest)) return cleanShape(shape);
     // The corners between the guards kept their neighbours.
     if (kept) {
         kept->place = frontPoints + 1;
@@ -399,8 +435,9 @@ bool cleanShapeEnds(shape_t* shape, keptCorners_t* kept) {
 
 int32_t rotateToLowest(shape_t& shape) {
     int32_t lowest = 0;
+    double lowY = shape.count > 0 ? shape.points[0].y : 0;
     for (int32_t k = 1; k < shape.count; ++k) {
-        if (shape.points[k].y < shape.points[lowest].y) lowest = k;
+        if (shape.points[size_t(k)].y < lowY) lowY = shape.points[size_t(lowest = k)].y;
     }
     if (lowest == 0) return 0;
     // Two block copies, where rotating in place swaps point by point.

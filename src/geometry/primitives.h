@@ -60,8 +60,8 @@ bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b);
 
 // The boxes of a shape's edges in runs of runEdges, edge k in run
 // k / runEdges, each box taking in both ends of its edges. A point with a NaN
-// coordinate makes its run's box the whole plane; plain tells whether there
-// was none.
+// or infinite coordinate makes its run's box the whole plane; plain tells
+// whether there was none.
 std::vector<box_t> runBounds(const shape_t& shape, int32_t runEdges, bool& plain);
 // False only where intersectSegmentTo(ray, a, b) is false for certain for
 // every edge a-b whose two ends lie in the box: the box lies wholly on one

@@ -297,8 +297,8 @@ clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget,
         cleanShape(shape);
         turns = shapeTurns_t{};
     }
-    // The runs' boxes serve every ray cast here; without NaN their union is
-    // the shape's bounds, as shapeBounds gives them.
+    // The runs' boxes serve every ray cast here; with plain numbers alone
+    // their union is the shape's bounds, as shapeBounds gives them.
     bool plain = true;
     std::vector<box_t> runs = runBounds(*shape, runEdges, plain);
     box_t box = runs.empty() || !plain ? shapeBounds(*shape) : runs[0];
