@@ -369,13 +369,16 @@ xy_t thirdPoint(const map_t& map, const sectorWalls_t& walls, const line_t& line
 int32_t extremeHeight(const map_t& map, int32_t sector, const sectorWalls_t& walls, bool floor) {
     auto extreme = [&](int32_t index) {
         int32_t ceilMin = 0, floorMax = 0;
-        sectorZRange(map, index, &ceilMin, nullptr, nullptr, &floorMax);
+        sectorZRange(map, index, floor ? nullptr : &ceilMin, nullptr, nullptr, floor ? &floorMax : nullptr);
         return floor ? floorMax : ceilMin;
     };
     int32_t height = extreme(sector);
+    // Walls in a row often face one neighbour: it is looked at once.
+    int32_t previous = -1;
     for (int32_t w = walls.first; w < walls.first + walls.count; ++w) {
         int32_t other = neighbourSector(map, map.walls[w]);
-        if (other < 0) continue;
+        if (other < 0 || other == previous) continue;
+        previous = other;
         int32_t h = extreme(other);
         if (floor ? h > height : h < height) height = h;
     }

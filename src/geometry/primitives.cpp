@@ -494,8 +494,9 @@ void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* c
     const sector_t& s = map.sectors[sector];
     int32_t cMin = s.ceilingZ, cMax = s.ceilingZ;
     int32_t fMin = s.floorZ, fMax = s.floorZ;
-    bool floorSloped = (s.floorStat & surfaceSloped) != 0;
-    bool ceilingSloped = (s.ceilingStat & surfaceSloped) != 0;
+    // Only the slopes whose heights are asked for are walked.
+    bool floorSloped = (s.floorStat & surfaceSloped) != 0 && (floorMin || floorMax);
+    bool ceilingSloped = (s.ceilingStat & surfaceSloped) != 0 && (ceilMin || ceilMax);
     // A sector whose walls leave the table keeps its plain heights.
     if ((floorSloped || ceilingSloped) && sectorWallsInMap(map, sector)) {
         line_t line = slopeLine(map, sector);
