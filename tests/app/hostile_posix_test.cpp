@@ -172,6 +172,17 @@ TEST(Hostile, NewFilesTakeTheFileCreationMask) {
     EXPECT_GT(tiles, 0);
 }
 
+// A run extracting textures in `mode` into the folder "tex", sent `signal`
+// after `delay` ms: it ends by the signal or, done before, normally.
+void runSignalled(const char* mode, int signal, int delay) {
+    runLimits_t limits{30, 768, signal, delay};
+    runResult_t run = runSectorsmith(
+        {"-Input", "in.map", "-Output", "out.map", "-Replace", mode, "palette.act", "-TexFolder", "tex"}, std::nullopt,
+        "", limits);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_TRUE(run.status == 0 || run.status == 128 + signal) << run.status;
+}
+
 // Row 10: a signal at any moment of a run that writes many files leaves no
 // temporary file and no destination half written.
 TEST(Hostile, SignalsLeaveNoTemporaryFiles) {
@@ -181,12 +192,7 @@ TEST(Hostile, SignalsLeaveNoTemporaryFiles) {
         for (int delay : {5, 20, 60, 150}) {
             SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(delay) + " ms");
             writeText("out.map", precious);
-            runLimits_t limits{30, 768, signal, delay};
-            runResult_t run = runSectorsmith({"-Input", "in.map", "-Output", "out.map", "-Replace", "-TexExtractWAD3",
-                                              "palette.act", "-TexFolder", "tex"},
-                                             std::nullopt, "", limits);
-            EXPECT_FALSE(run.timedOut);
-            EXPECT_TRUE(run.status == 0 || run.status == 128 + signal) << run.status;
+            runSignalled("-TexExtractWAD3", signal, delay);
             EXPECT_EQ(leftTemporaries(), std::vector<std::string>{});
             std::string written = readText("out.map");
             EXPECT_TRUE(written == precious || (isConverted("out.map") && written.size() > 6 &&
@@ -215,12 +221,7 @@ TEST(Hostile, SignalsLeaveEveryTileFileOldOrComplete) {
         for (int delay : {5, 12, 18, 24, 30, 40}) {
             SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(delay) + " ms");
             for (int k = 0; k < 3 * rooms; ++k) writeText("tex/" + std::to_string(k) + ".tga", precious);
-            runLimits_t limits{30, 768, signal, delay};
-            runResult_t run = runSectorsmith({"-Input", "in.map", "-Output", "out.map", "-Replace", "-TexExtractTGA",
-                                              "palette.act", "-TexFolder", "tex"},
-                                             std::nullopt, "", limits);
-            EXPECT_FALSE(run.timedOut);
-            EXPECT_TRUE(run.status == 0 || run.status == 128 + signal) << run.status;
+            runSignalled("-TexExtractTGA", signal, delay);
             std::vector<std::string> left = leftTemporaries();
             if (signal != SIGKILL) {
                 EXPECT_EQ(left, std::vector<std::string>{});
