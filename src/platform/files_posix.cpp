@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -523,9 +524,14 @@ releaser_t::~releaser_t() { finishReleasing(*this); }
 // What stands at the target just before it is replaced, looked at through a
 // handle that keeps the file alive (without opening it for reading or
 // writing, so a FIFO or device never waits) until the releaser lets it go;
-// `held` is -1 where no handle could be had.
+// `held` is -1 where no handle could be had (or the system has no such
+// handle).
 pathState_t holdTarget(const std::string& target, int& held) {
+#ifdef O_PATH
     held = ::open(target.c_str(), O_PATH | O_CLOEXEC);
+#else
+    held = -1;
+#endif
     pathState_t state;
     if (held >= 0 && ::fstat(held, &state.info) == 0) {
         state.exists = true;
