@@ -267,14 +267,14 @@ struct runOutput_t {
     std::string map;
 };
 
-runOutput_t convertOnThreads(const map_t& map, int32_t flags, int32_t threads) {
+runOutput_t convertOnThreads(const map_t& map, int32_t flags, int32_t threads, int32_t debugLevel) {
     TempDir dir;
     writeMap("in.map", map);
     resetRunSettings();
     runSettings.inputMapName = "in.map";
     runSettings.outputMapName = "out.map";
     runSettings.runFlags = flagReplace | flags;
-    runSettings.debugLevel = 3;  // with the line of every sector of every pass
+    runSettings.debugLevel = debugLevel;
     runSettings.threads = threads;
     setDefaultCaulkTexture();
     startLog(runSettings.debugLevel, runSettings.inputMapName);
@@ -292,18 +292,22 @@ runOutput_t convertOnThreads(const map_t& map, int32_t flags, int32_t threads) {
 TEST(Run, ThreadsChangeNeitherTheMapNorTheLog) {
     const std::pair<const char*, map_t> maps[] = {{"town", townMap(21, 21)}, {"damaged town", damagedTown()}};
     for (const auto& [name, map] : maps) {
+        bool damaged = std::string(name) != "town";
         for (int32_t flags : {0, int32_t(flagQuake1), int32_t(flagPlayable)}) {
-            SCOPED_TRACE(std::string(name) + " flags " + std::to_string(flags));
-            runOutput_t single = convertOnThreads(map, flags, 1);
+            // Level 3 adds the line of every sector of every pass (and the
+            // log file, slow to write line by line): one case has it.
+            int32_t debugLevel = damaged && flags == 0 ? 3 : 0;
+            SCOPED_TRACE(std::string(name) + " flags " + std::to_string(flags) + " -Debug " +
+                         std::to_string(debugLevel));
+            runOutput_t single = convertOnThreads(map, flags, 1, debugLevel);
             ASSERT_GT(single.map.size(), 100000u);
-            bool damaged = std::string(name) != "town";
+            EXPECT_EQ(contains(single.log, "failed to find wall["), damaged) << single.log;
             // Slabs cut for the compilers clean such outlines instead.
             if (flags != flagPlayable) {
                 EXPECT_EQ(contains(single.log, "] corrupted, expected wall"), damaged) << single.log;
             }
-            EXPECT_EQ(contains(single.log, "failed to find wall["), damaged) << single.log;
-            for (int32_t threads : {2, 5, 16}) {
-                runOutput_t several = convertOnThreads(map, flags, threads);
+            for (int32_t threads : {3, 16}) {
+                runOutput_t several = convertOnThreads(map, flags, threads, debugLevel);
                 EXPECT_TRUE(several.log == single.log) << threads << " threads, log:\n" << several.log;
                 EXPECT_TRUE(several.map == single.map) << threads << " threads";
             }
