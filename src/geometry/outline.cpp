@@ -180,48 +180,61 @@ std::vector<edgeRun_t> makeRuns(const shape_t& outer, int32_t first, int32_t end
     return runs;
 }
 
-// Consecutive runs taken together, groupRuns at a time, with the span of
-// all their edges: a ray passes over a whole group where its span allows,
+// Consecutive runs taken together, about groupRuns at a time, with the span
+// of all their edges: a ray passes over a whole group where its span allows,
 // since a span taking in another's heights rules out no more than it.
 const size_t groupRuns = 16;
 
-struct edgeRuns_t {
-    std::vector<edgeRun_t> runs;
-    std::vector<edgeRun_t> groups;
+struct runGroup_t {
+    edgeRun_t whole;
+    size_t runs = 0;
 };
 
-void widenRun(edgeRun_t& whole, const edgeRun_t& part) {
-    whole.edges += part.edges;
-    widenSpan(whole.span, part.span.low);
-    widenSpan(whole.span, part.span.high);
-}
+struct edgeRuns_t {
+    std::vector<edgeRun_t> runs;
+    std::vector<runGroup_t> groups;
+};
 
 void regroup(edgeRuns_t& runs) {
-    runs.groups.assign((runs.runs.size() + groupRuns - 1) / groupRuns, edgeRun_t{});
-    for (size_t r = 0; r < runs.runs.size(); ++r) widenRun(runs.groups[r / groupRuns], runs.runs[r]);
+    runs.groups.assign((runs.runs.size() + groupRuns - 1) / groupRuns, runGroup_t{});
+    for (size_t r = 0; r < runs.runs.size(); ++r) {
+        runGroup_t& group = runs.groups[r / groupRuns];
+        group.runs += 1;
+        group.whole.edges += runs.runs[r].edges;
+        widenSpan(group.whole.span, runs.runs[r].span.low);
+        widenSpan(group.whole.span, runs.runs[r].span.high);
+    }
 }
 
-// After added points went in behind point k: the run of edge k now also
-// holds the edges through them, and is cut into runs again once it has
-// grown to twice their length. The other runs keep their edges.
+// After added points went in behind point k: the run of edge k (the last
+// run when k lies beyond them all) now also holds the edges through them,
+// and is cut into runs again once it has grown to twice their length. The
+// other runs keep their edges; its group takes in the pieces, and the groups
+// are made again once one holds twice as many runs as they start with.
 void spliceRuns(const shape_t& outer, edgeRuns_t& runs, int32_t k, int32_t added) {
     if (runs.runs.empty()) return;
-    size_t r = 0;
+    size_t g = 0, r = 0;
     int32_t start = 0;
-    while (r + 1 < runs.runs.size() && start + runs.runs[r].edges <= k) start += runs.runs[r++].edges;
+    while (g + 1 < runs.groups.size() && start + runs.groups[g].whole.edges <= k) {
+        start += runs.groups[g].whole.edges;
+        r += runs.groups[g++].runs;
+    }
+    runGroup_t& group = runs.groups[g];
+    size_t last = r + group.runs - 1;
+    while (r < last && start + runs.runs[r].edges <= k) start += runs.runs[r++].edges;
     edgeRun_t& run = runs.runs[r];
-    edgeRun_t& group = runs.groups[r / groupRuns];
     run.edges += added;
-    group.edges += added;
+    group.whole.edges += added;
     for (int32_t q = k + 1; q <= k + added; ++q) {
         widenSpan(run.span, outer.points[q].y);
-        widenSpan(group.span, outer.points[q].y);
+        widenSpan(group.whole.span, outer.points[q].y);
     }
     if (run.edges < 2 * spanEdges) return;
     std::vector<edgeRun_t> pieces = makeRuns(outer, start, start + run.edges);
     runs.runs.erase(runs.runs.begin() + std::ptrdiff_t(r));
     runs.runs.insert(runs.runs.begin() + std::ptrdiff_t(r), pieces.begin(), pieces.end());
-    regroup(runs);
+    group.runs += pieces.size() - 1;
+    if (group.runs >= 2 * groupRuns) regroup(runs);
 }
 
 // Finds where the inner loop's point p joins the outer loop: the first edge
@@ -235,13 +248,15 @@ bool findBridge(const shape_t& outer, const edgeRuns_t& runs, xy_t p, double rea
     auto to = [&](int32_t k) { return toXY(outer.points[k + 1 == outer.count ? 0 : k + 1]); };
     nearby.clear();
     int32_t start = 0;
-    for (size_t g = 0; g < runs.groups.size(); ++g) {
-        if (!mayMeetRayInSpan(p, runs.groups[g].span)) {
-            start += runs.groups[g].edges;
+    size_t first = 0;
+    for (const runGroup_t& group : runs.groups) {
+        size_t last = first + group.runs;
+        if (!mayMeetRayInSpan(p, group.whole.span)) {
+            start += group.whole.edges;
+            first = last;
             continue;
         }
-        size_t last = std::min(runs.runs.size(), (g + 1) * groupRuns);
-        for (size_t r = g * groupRuns; r < last; ++r) {
+        for (size_t r = first; r < last; ++r) {
             const edgeRun_t& run = runs.runs[r];
             int32_t end = start + run.edges;
             if (mayMeetRayInSpan(p, run.span)) {
@@ -250,6 +265,7 @@ bool findBridge(const shape_t& outer, const edgeRuns_t& runs, xy_t p, double rea
             }
             start = end;
         }
+        first = last;
     }
     for (int32_t k : nearby) {
         if (liesOnEdge(p, from(k), to(k))) {
