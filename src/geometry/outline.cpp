@@ -165,16 +165,27 @@ struct edgeRun_t {
     heightSpan_t span;
 };
 
+// The outer loop while holes are joined in: its points stay where they were
+// put, and the loop runs through them in `order`, so that a splice moves
+// indices, not whole points.
+struct joinedLoop_t {
+    std::vector<point_t> pool;
+    std::vector<int32_t> order;
+
+    int32_t count() const { return int32_t(order.size()); }
+    const point_t& at(int32_t k) const { return pool[size_t(order[size_t(k)])]; }
+};
+
 // Runs of spanEdges over edges first to end - 1; the last edge of a run
 // ends at the point after it.
-std::vector<edgeRun_t> makeRuns(const shape_t& outer, int32_t first, int32_t end) {
+std::vector<edgeRun_t> makeRuns(const joinedLoop_t& outer, int32_t first, int32_t end) {
     std::vector<edgeRun_t> runs;
     for (int32_t start = first; start < end; start += spanEdges) {
         edgeRun_t run;
         run.edges = std::min(spanEdges, end - start);
         int32_t stop = start + run.edges;
-        for (int32_t k = start; k < stop; ++k) widenSpan(run.span, outer.points[k].y);
-        widenSpan(run.span, outer.points[stop == outer.count ? 0 : stop].y);
+        for (int32_t k = start; k < stop; ++k) widenSpan(run.span, outer.at(k).y);
+        widenSpan(run.span, outer.at(stop == outer.count() ? 0 : stop).y);
         runs.push_back(run);
     }
     return runs;
@@ -211,7 +222,7 @@ void regroup(edgeRuns_t& runs) {
 // and is cut into runs again once it has grown to twice their length. The
 // other runs keep their edges; its group takes in the pieces, and the groups
 // are made again once one holds twice as many runs as they start with.
-void spliceRuns(const shape_t& outer, edgeRuns_t& runs, int32_t k, int32_t added) {
+void spliceRuns(const joinedLoop_t& outer, edgeRuns_t& runs, int32_t k, int32_t added) {
     if (runs.runs.empty()) return;
     size_t g = 0, r = 0;
     int32_t start = 0;
@@ -226,8 +237,8 @@ void spliceRuns(const shape_t& outer, edgeRuns_t& runs, int32_t k, int32_t added
     run.edges += added;
     group.whole.edges += added;
     for (int32_t q = k + 1; q <= k + added; ++q) {
-        widenSpan(run.span, outer.points[q].y);
-        widenSpan(group.whole.span, outer.points[q].y);
+        widenSpan(run.span, outer.at(q).y);
+        widenSpan(group.whole.span, outer.at(q).y);
     }
     if (run.edges < 2 * spanEdges) return;
     std::vector<edgeRun_t> pieces = makeRuns(outer, start, start + run.edges);
@@ -242,10 +253,10 @@ void spliceRuns(const shape_t& outer, edgeRuns_t& runs, int32_t k, int32_t added
 // edge wins among equal distances). False when neither exists. Both tests
 // look only at the edges that reach the height of p, in edge order; the
 // others can neither hold p nor meet the ray.
-bool findBridge(const shape_t& outer, const edgeRuns_t& runs, xy_t p, double reach, int32_t& edge,
+bool findBridge(const joinedLoop_t& outer, const edgeRuns_t& runs, xy_t p, double reach, int32_t& edge,
                 xy_t& bridge, std::vector<int32_t>& nearby) {
-    auto from = [&](int32_t k) { return toXY(outer.points[k]); };
-    auto to = [&](int32_t k) { return toXY(outer.points[k + 1 == outer.count ? 0 : k + 1]); };
+    auto from = [&](int32_t k) { return toXY(outer.at(k)); };
+    auto to = [&](int32_t k) { return toXY(outer.at(k + 1 == outer.count() ? 0 : k + 1)); };
     nearby.clear();
     int32_t start = 0;
     size_t first = 0;
@@ -293,40 +304,49 @@ bool findBridge(const shape_t& outer, const edgeRuns_t& runs, xy_t p, double rea
 
 // After outer point k: the cut into the hole, the inner loop from r round to
 // r again, and the cut back carrying the rest of the split edge's tile.
-void splice(shape_t& outer, int32_t k, xy_t bridge, const shape_t& inner, int32_t r) {
-    std::vector<point_t> cut;
-    cut.reserve(size_t(inner.count) + 3);
-    cut.push_back({bridge.x, bridge.y, -1});
-    for (int32_t i = 0; i <= inner.count; ++i) cut.push_back(inner.points[(r + i) % inner.count]);
-    cut.push_back({bridge.x, bridge.y, outer.points[k].edgeTile});
-    outer.points.insert(outer.points.begin() + k + 1, cut.begin(), cut.end());
-    outer.count = int32_t(outer.points.size());
+void splice(joinedLoop_t& outer, int32_t k, xy_t bridge, const shape_t& inner, int32_t r) {
+    int32_t first = int32_t(outer.pool.size());
+    int16_t rest = outer.at(k).edgeTile;
+    outer.pool.push_back({bridge.x, bridge.y, -1});
+    for (int32_t i = 0; i <= inner.count; ++i) outer.pool.push_back(inner.points[(r + i) % inner.count]);
+    outer.pool.push_back({bridge.x, bridge.y, rest});
+    std::vector<int32_t> cut(outer.pool.size() - size_t(first));
+    for (size_t i = 0; i < cut.size(); ++i) cut[i] = first + int32_t(i);
+    outer.order.insert(outer.order.begin() + k + 1, cut.begin(), cut.end());
 }
 
 // Joins every inner loop into the outer loop, in order; false (logged and
 // counted) when one cannot be bridged.
 bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
-    shape_t& outer = loops[0].shape;
+    if (loops.size() < 2) return true;
+    shape_t& shape = loops[0].shape;
+    joinedLoop_t outer;
+    outer.pool = std::move(shape.points);
+    outer.order.resize(outer.pool.size());
+    for (size_t i = 0; i < outer.order.size(); ++i) outer.order[i] = int32_t(i);
     std::vector<int32_t> nearby;
     edgeRuns_t runs;
-    if (loops.size() > 1) {
-        runs.runs = makeRuns(outer, 0, outer.count);
-        regroup(runs);
-    }
-    for (size_t j = 1; j < loops.size(); ++j) {
+    runs.runs = makeRuns(outer, 0, outer.count());
+    regroup(runs);
+    bool joined = true;
+    for (size_t j = 1; j < loops.size() && joined; ++j) {
         logMessage("Merging loop[" + std::to_string(j) + "] to outer loop", 3);
         const loop_t& inner = loops[j];
         int32_t edge = 0;
         xy_t bridge;
         if (!findBridge(outer, runs, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge, nearby)) {
             logError("Sector2Area:: failed to merge innerLoop[" + std::to_string(j) + "] to " + sectorText(sector));
-            return false;
+            joined = false;
+            break;
         }
-        int32_t before = outer.count;
+        int32_t before = outer.count();
         splice(outer, edge, bridge, inner.shape, inner.rightmost);
-        spliceRuns(outer, runs, edge, outer.count - before);
+        spliceRuns(outer, runs, edge, outer.count() - before);
     }
-    return true;
+    shape.points.resize(outer.order.size());
+    for (size_t i = 0; i < outer.order.size(); ++i) shape.points[i] = outer.pool[size_t(outer.order[i])];
+    shape.count = outer.count();
+    return joined;
 }
 
 // The first wall's direction as a texture rotation in whole degrees, 0 .. 359.
