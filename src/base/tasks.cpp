@@ -106,7 +106,7 @@ struct taskTeam_t::shared_t {
     }
 };
 
-int32_t defaultThreadCount() { return static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())); }
+int32_t defaultThreadCount() { return usableCores(); }
 
 taskTeam_t::taskTeam_t(int32_t threads) : shared_(std::make_unique<shared_t>()) {
     shared_->allowed = size_t(std::max(threads, 1) - 1);

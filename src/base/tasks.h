@@ -9,7 +9,8 @@
 #include <functional>
 #include <memory>
 
-// The threads a run uses unless told otherwise: one per core, at least one.
+// The threads a run uses unless told otherwise: one per core the program
+// may run on, at least one.
 int32_t defaultThreadCount();
 
 // Threads kept for the tasks of one run, so that each batch of tasks wakes

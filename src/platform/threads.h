@@ -4,6 +4,11 @@
 #include <functional>
 #include <thread>
 
+// The cores this program may run on: those of its CPU affinity where the
+// system has one (a program started with taskset gets only those), else
+// all of the machine's; at least one.
+int usableCores();
+
 // Starts `body` on a new thread; throws as std::thread does when no thread
 // can be had. On POSIX systems the thread holds every signal, so that the
 // signals sent to the program reach the main thread, whose holds keep the

@@ -3,11 +3,23 @@
 #include <csignal>
 #include <cstdlib>  // defines __GLIBC__ with glibc
 
+#include <algorithm>
+
 #include <pthread.h>
+#include <sched.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+int usableCores() {
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = std::max(1, std::min(cores, CPU_COUNT(&allowed)));
+#endif
+    return cores;
+}
 
 std::thread startWorkerThread(std::function<void()> body) {
 #if defined(__GLIBC__)
