@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "base/numtext.h"
 
@@ -226,9 +227,23 @@ bool isAtMost180(xy_t a, xy_t b, xy_t c) {
     return side != 0 ? side > 0 : angleAt(a, b, c, 360) <= 180;
 }
 
+double axisAtan2(double y, double x) {
+    // The values C fixes for these: atan2(+-0, x) is +-0 toward growing x
+    // (and for +0) and +-pi toward falling x (and for -0); atan2(y, +-0) is
+    // +-pi/2 as y is above or below 0.
+    if (y == 0 && x == x) {
+        double a = x < 0 || (x == 0 && std::signbit(x)) ? std::numbers::pi : 0.0;
+        return std::signbit(y) ? -a : a;
+    }
+    if (x == 0) {
+        if (y > 0) return std::numbers::pi / 2;
+        if (y < 0) return -std::numbers::pi / 2;
+    }
+    return std::atan2(y, x);
+}
+
 double angleAt(xy_t a, xy_t b, xy_t c, int wrap) {
-    double r = (std::atan2(a.y - b.y, a.x - b.x) - std::atan2(c.y - b.y, c.x - b.x)) *
-               degreesPerRadian;
+    double r = (axisAtan2(a.y - b.y, a.x - b.x) - axisAtan2(c.y - b.y, c.x - b.x)) * degreesPerRadian;
     // Only a positive wrap can bring the value into [0, wrap).
     if (wrap > 0) {
         if (r >= wrap) {

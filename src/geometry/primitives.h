@@ -50,6 +50,9 @@ struct plane_t {
 line_t makeLine(xy_t p1, xy_t p2);
 bool intersectSegments(const line_t& a, const line_t& b, xy_t* crossing);
 double angleAt(xy_t a, xy_t b, xy_t c, int wrap);
+// std::atan2(y, x), without its work where y or x is zero: the edges of
+// Build maps run along the axes more often than not.
+double axisAtan2(double y, double x);
 // intersectSegments(a, makeLine(p, q), crossing) without the derived values
 // of the second line that the crossing does not use.
 bool intersectSegmentTo(const line_t& a, xy_t p, xy_t q, xy_t* crossing);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "geometry/area.h"
 #include "support/sectormaps.h"
 #include "support/shapepoints.h"
@@ -21,6 +23,25 @@ TEST(Primitives, MakeLineFillsDirectionAndEquation) {
     // Both end points satisfy the equation.
     EXPECT_EQ(line.a * 1 + line.b * 2 + line.c, 0);
     EXPECT_EQ(line.a * 4 + line.b * 6 + line.c, 0);
+}
+
+// Where y or x is zero the answer is taken without the library call: it
+// must be the library's to the last bit, signed zeros, infinities and NaN
+// included.
+TEST(Primitives, AxisAtan2IsTheLibrarysAtan2) {
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 5e-324, -5e-324, 1e300, -1e300, 3.5, -7.25,
+                             INFINITY, -INFINITY, NAN};
+    for (double y : values) {
+        for (double x : values) {
+            double fast = axisAtan2(y, x), slow = std::atan2(y, x);
+            if (std::isnan(slow)) {
+                EXPECT_TRUE(std::isnan(fast)) << y << " " << x;
+            } else {
+                EXPECT_EQ(std::signbit(fast), std::signbit(slow)) << y << " " << x;
+                EXPECT_EQ(fast, slow) << y << " " << x;
+            }
+        }
+    }
 }
 
 TEST(Primitives, AngleAtWrapsIntoRange) {
