@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -310,9 +311,8 @@ void splice(joinedLoop_t& outer, int32_t k, xy_t bridge, const shape_t& inner, i
     outer.pool.push_back({bridge.x, bridge.y, -1});
     for (int32_t i = 0; i <= inner.count; ++i) outer.pool.push_back(inner.points[(r + i) % inner.count]);
     outer.pool.push_back({bridge.x, bridge.y, rest});
-    std::vector<int32_t> cut(outer.pool.size() - size_t(first));
-    for (size_t i = 0; i < cut.size(); ++i) cut[i] = first + int32_t(i);
-    outer.order.insert(outer.order.begin() + k + 1, cut.begin(), cut.end());
+    auto at = outer.order.insert(outer.order.begin() + k + 1, outer.pool.size() - size_t(first), 0);
+    std::iota(at, at + std::ptrdiff_t(outer.pool.size() - size_t(first)), first);
 }
 
 // Joins every inner loop into the outer loop, in order; false (logged and
@@ -330,7 +330,7 @@ bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
     regroup(runs);
     bool joined = true;
     for (size_t j = 1; j < loops.size() && joined; ++j) {
-        logMessage("Merging loop[" + std::to_string(j) + "] to outer loop", 3);
+        if (logShows(3)) logMessage("Merging loop[" + std::to_string(j) + "] to outer loop", 3);
         const loop_t& inner = loops[j];
         int32_t edge = 0;
         xy_t bridge;

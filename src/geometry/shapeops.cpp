@@ -44,6 +44,9 @@ bool isNear(xy_t p, xy_t q) {
 // at once.
 const int32_t runEdges = 16;
 
+// Candidate lists up to this long are sorted by insertion.
+const size_t shortCandidates = 64;
+
 std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray,
                                        const std::vector<box_t>& runs) {
     std::vector<candidate_t> candidates;
@@ -61,9 +64,22 @@ std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray,
             if (isAtMost180(prev, x, c)) candidates.push_back({k, distance(prev, x), x});
         }
     }
-    // Stable, so candidates at equal distances keep their edge order.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const candidate_t& p, const candidate_t& q) { return q.distance > p.distance; });
+    // Stable, so candidates at equal distances keep their edge order. Any
+    // stable sort gives that order while no distance is NaN; a short list
+    // is sorted in place, by insertion.
+    auto nearer = [](const candidate_t& p, const candidate_t& q) { return q.distance > p.distance; };
+    bool plain = candidates.size() <= shortCandidates;
+    for (const candidate_t& c : candidates) plain = plain && c.distance == c.distance;
+    if (!plain) {
+        std::stable_sort(candidates.begin(), candidates.end(), nearer);
+        return candidates;
+    }
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        candidate_t c = candidates[i];
+        size_t j = i;
+        for (; j > 0 && nearer(c, candidates[j - 1]); --j) candidates[j] = candidates[j - 1];
+        candidates[j] = c;
+    }
     return candidates;
 }
 
