@@ -253,11 +253,12 @@ struct textChunk_t {
 // on the list alone, never on the threads.
 const int32_t chunkBrushes = 128;
 
-std::vector<textChunk_t> textChunks(const areaList_t& list) {
+// The chunks' room starts at `offset`.
+std::vector<textChunk_t> textChunks(const areaList_t& list, size_t offset) {
     std::vector<textChunk_t> chunks;
     int32_t records = std::min<int32_t>(list.count, list.items.size());
     int32_t brushes = 0;
-    textChunk_t chunk{0, 0, 0, 0, 0};
+    textChunk_t chunk{0, 0, 0, offset, 0};
     for (int32_t i = 0; i < records; ++i) {
         brushes += brushCount(list.items[i]);
         if (brushes - chunk.firstBrush < chunkBrushes && i + 1 < records) continue;
@@ -319,33 +320,60 @@ mapBytes_t chunkText(const areaList_t& list, const textChunk_t& chunk, char* roo
 
 // The whole file as text, in pieces to be written one after the other:
 // the world entity's opening lines, the brushes chunk by chunk, the end.
-// The chunks share one room reserved for all of them.
+// They are made in one room reserved for all of them, each in its own part,
+// and moved together afterwards, so that the file is written in one block.
 struct mapPieces_t {
     std::unique_ptr<char[]> room;
     std::vector<mapBytes_t> pieces;
 };
 
+// Room for the opening lines and for the end of the file.
+const size_t headRoom = 256;
+const size_t tailRoom = 512;
+
+// Moves the pieces together at the start of the room when every one of them
+// stayed in its part of it; a piece that outgrew its part keeps the pieces
+// apart.
+void joinPieces(mapPieces_t& text) {
+    size_t size = 0;
+    for (const mapBytes_t& piece : text.pieces) {
+        if (piece.owned) return;
+        size += piece.size;
+    }
+    // Each piece lies at or after the end of the ones before it.
+    char* end = text.room.get();
+    for (const mapBytes_t& piece : text.pieces) {
+        std::memmove(end, piece.bytes, piece.size);
+        end += piece.size;
+    }
+    text.pieces.resize(1);
+    text.pieces.front() = mapBytes_t{nullptr, text.room.get(), size};
+}
+
 mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
                     const vertex_t* start) {
-    std::vector<textChunk_t> chunks = textChunks(list);
+    size_t head = headRoom + options.wadName.size();
+    std::vector<textChunk_t> chunks = textChunks(list, head);
+    size_t tail = chunks.empty() ? head : chunks.back().offset + chunks.back().room;
     mapPieces_t text;
-    text.room.reset(new char[chunks.empty() ? 1 : chunks.back().offset + chunks.back().room]);
+    text.room.reset(new char[tail + tailRoom]);
     std::vector<mapBytes_t>& pieces = text.pieces;
     pieces.resize(chunks.size() + 2);
-    mapText_t head(256 + options.wadName.size());
-    head.append("// entity 0\r\n{\r\n\"classname\" \"worldspawn\"\r\n");
+    mapText_t opening(text.room.get(), head);
+    opening.append("// entity 0\r\n{\r\n\"classname\" \"worldspawn\"\r\n");
     if (format.wadLine) {
-        head.append("\"wad\" \"");
-        head.append(options.wadName);
-        head.append("\"\r\n");
+        opening.append("\"wad\" \"");
+        opening.append(options.wadName);
+        opening.append("\"\r\n");
     }
-    pieces.front() = head.take();
+    pieces.front() = opening.take();
     runTasks(options.team, chunks.size(),
              [&](size_t c) { pieces[c + 1] = chunkText(list, chunks[c], text.room.get(), options, format); });
-    mapText_t tail(256);
-    tail.append("}\r\n");
-    if (start) tail.append(startEntityText(*start, list.start.angle, options.integerPlanes, lineEnd));
-    pieces.back() = tail.take();
+    mapText_t end(text.room.get() + tail, tailRoom);
+    end.append("}\r\n");
+    if (start) end.append(startEntityText(*start, list.start.angle, options.integerPlanes, lineEnd));
+    pieces.back() = end.take();
+    joinPieces(text);
     return text;
 }
 

@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "base/log.h"
+#include "base/tasks.h"
+#include "geometry/convert.h"
 #include "platform/files.h"
+#include "support/largemaps.h"
 #include "support/logcapture.h"
 #include "support/platformvalues.h"
 #include "support/tempdir.h"
@@ -250,6 +253,36 @@ TEST(QuakeMap, PlayableOutputHasSkyFacesAndTheStart) {
     takeCapturedLog();
     EXPECT_EQ(readText("out.map").find("sky"), std::string::npos);
     EXPECT_EQ(readText("out.map").find("entity 1"), std::string::npos);
+}
+
+// Text longer than the room reserved for it (a long texture folder on
+// every face) moves to buffers of its own and is written piece by piece:
+// the file is the one with a short folder, the folder's name aside. Both
+// are made in chunks on a team of threads as well as on one thread.
+TEST(QuakeMap, TextLongerThanItsRoomComesOutWhole) {
+    TempDir dir;
+    startLog(-1, "");
+    map_t map = townMap(6, 6);  // several chunks
+    std::vector<int32_t> selection;
+    for (int32_t s = 0; s < map.numSectors; ++s) selection.push_back(s);
+    areaList_t converted;
+    convertMap(map, selection, {}, converted);
+    const std::string longFolder(400, 'f');
+    taskTeam_t team(4);
+    for (taskTeam_t* threads : {static_cast<taskTeam_t*>(nullptr), &team}) {
+        std::string texts[2];
+        for (int i = 0; i < 2; ++i) {
+            quakeMapOptions_t options = writerOptions(false, "caulk", i == 0 ? "#/" : longFolder + "/");
+            options.team = threads;
+            areaList_t list = converted;
+            ASSERT_EQ(writeQuakeMap("out.map", list, options), quakeMapWritten);
+            texts[i] = readText("out.map");
+        }
+        std::string expected;
+        for (char c : texts[0]) expected += c == '#' ? longFolder : std::string(1, c);
+        EXPECT_GT(texts[0].size(), 10000u);
+        EXPECT_TRUE(texts[1] == expected) << (threads ? "on a team" : "on one thread");
+    }
 }
 
 }  // namespace
