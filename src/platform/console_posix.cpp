@@ -60,8 +60,11 @@ public:
         struct sigaction action {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
+        // An ignored signal never ends the run, so it stays ignored.
         for (size_t i = 0; i < sizeof restoredSignals / sizeof restoredSignals[0]; ++i)
-            ::sigaction(restoredSignals[i], &action, &previousActions[i]);
+            if (::sigaction(restoredSignals[i], nullptr, &previousActions[i]) == 0 &&
+                previousActions[i].sa_handler != SIG_IGN)
+                ::sigaction(restoredSignals[i], &action, nullptr);
         termios raw = savedTerminal;
         raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         raw.c_cc[VMIN] = 1;

@@ -149,8 +149,13 @@ void installSignalCleanup() {
     struct sigaction action {};
     action.sa_handler = removePendingOnSignal;
     sigemptyset(&action.sa_mask);
+    // A signal the program was started ignoring (a job run in the background,
+    // nohup) stays ignored: catching it would remove temporaries that the
+    // run, going on, still needs.
     for (size_t i = 0; i < sizeof cleanedSignals / sizeof cleanedSignals[0]; ++i)
-        ::sigaction(cleanedSignals[i], &action, &cleanedPrevious[i]);
+        if (::sigaction(cleanedSignals[i], nullptr, &cleanedPrevious[i]) == 0 &&
+            cleanedPrevious[i].sa_handler != SIG_IGN)
+            ::sigaction(cleanedSignals[i], &action, nullptr);
 }
 
 // Holds off the cleaned signals while a temporary name comes into being

@@ -109,8 +109,12 @@ void installEventCleanup() {
     if (installed) return;
     installed = true;
     SetConsoleCtrlHandler(removePendingOnEvent, TRUE);
-    for (size_t i = 0; i < sizeof cleanedSignals / sizeof cleanedSignals[0]; ++i)
+    // A signal the program was started ignoring stays ignored: catching it
+    // would remove temporaries that the run, going on, still needs.
+    for (size_t i = 0; i < sizeof cleanedSignals / sizeof cleanedSignals[0]; ++i) {
         cleanedPrevious[i] = std::signal(cleanedSignals[i], removePendingOnSignal);
+        if (cleanedPrevious[i] == SIG_IGN) std::signal(cleanedSignals[i], SIG_IGN);
+    }
 }
 
 int addPending(const wchar_t* name) {

@@ -235,5 +235,43 @@ TEST(Hostile, SignalsLeaveEveryTileFileOldOrComplete) {
     }
 }
 
+// A signal the program was started ignoring (a job run in the background,
+// nohup) stays ignored: the run goes on to the end and every file is
+// written whole, with no temporary left. The signal comes every millisecond,
+// so that it falls while temporary files have names; the kernel's record
+// shows that the program never caught it (while it did catch SIGTERM).
+TEST(Hostile, SignalsIgnoredAtStartStayIgnored) {
+    TempDir dir;
+    const int rooms = 40;
+    putTextures(smallTiles(3 * rooms));
+    map_t map;
+    for (int k = 0; k < rooms; ++k)
+        addSector(map, {rectangleLoop(512 * k, 0, 512 * (k + 1), 512)}, 0, -8192, int16_t(3 * k), int16_t(3 * k + 1),
+                  int16_t(3 * k + 2));
+    joinSectors(map);
+    putMap(map);
+    const size_t tgaSize = 18 + 16 * 16 * 4;
+    for (int signal : {SIGINT, SIGHUP}) {
+        for (bool replacing : {false, true}) {
+            SCOPED_TRACE(std::to_string(signal) + (replacing ? " replacing" : " new files"));
+            std::filesystem::remove_all("tex");
+            std::filesystem::create_directory("tex");
+            for (int k = 0; replacing && k < 3 * rooms; ++k) writeText("tex/" + std::to_string(k) + ".tga", precious);
+            writeText("out.map", precious);
+            runLimits_t limits{30, 768, signal, 0, 1, signal};
+            runResult_t run = runSectorsmith({"-Input", "in.map", "-Output", "out.map", "-Replace", "-TexExtractTGA",
+                                              "palette.act", "-TexFolder", "tex"},
+                                             std::nullopt, "", limits);
+            EXPECT_EQ(run.status, 0) << run.out;
+            EXPECT_EQ(run.caughtSignals >> (signal - 1) & 1, 0u);
+            EXPECT_EQ(run.caughtSignals >> (SIGTERM - 1) & 1, 1u);
+            EXPECT_TRUE(isConverted("out.map"));
+            EXPECT_EQ(leftTemporaries(), std::vector<std::string>{});
+            for (int k = 0; k < 3 * rooms; ++k)
+                EXPECT_EQ(std::filesystem::file_size("tex/" + std::to_string(k) + ".tga"), tgaSize) << k;
+        }
+    }
+}
+
 }  // namespace
 

@@ -9,6 +9,7 @@ struct runResult_t {
     int status = -1;      // exit status; 128 + the signal when a signal ended it
     bool timedOut = false;  // killed after the time limit
     long peakMegabytes = 0;  // the most resident memory seen held by the program (sampled)
+    unsigned long long caughtSignals = 0;  // POSIX: bit n - 1 for each signal n it was seen catching (sampled)
     std::string out;      // everything written to stdout
     std::string err;      // everything written to stderr
 };
@@ -19,6 +20,8 @@ struct runLimits_t {
     long megabytes = 0;  // memory the program may take; 0 for no limit
     int signal = 0;      // sent to the program `signalAfterMs` after its start, when not 0
     int signalAfterMs = 0;
+    int signalEveryMs = 0;  // then sent again at this interval until the program ends, when not 0
+    int ignoredSignal = 0;  // started with this signal ignored, as a background job or nohup starts it
 };
 
 // Whether the program under test is built with AddressSanitizer.

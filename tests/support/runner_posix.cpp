@@ -66,9 +66,12 @@ void closeFd(int& fd) {
 
 // In the child: wire the standard streams, enter the folder, run the program.
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void startChild(char* const* argv, char* const* envp, const char* folder, long megabytes, int in,
-                             int out, int err) {
-    ::signal(SIGPIPE, SIG_DFL);
+[[noreturn]] void startChild(char* const* argv, char* const* envp, const char* folder, long megabytes,
+                             int ignoredSignal, int in, int out, int err) {
+    // The program starts with the signals at their defaults, whatever the
+    // test process inherited, unless a test asks for one ignored.
+    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal, SIG_DFL);
+    if (ignoredSignal != 0) ::signal(ignoredSignal, SIG_IGN);
     if (megabytes > 0 && !addressSanitizer) {
         rlimit limit{static_cast<rlim_t>(megabytes) << 20, static_cast<rlim_t>(megabytes) << 20};
         ::setrlimit(RLIMIT_AS, &limit);
@@ -81,18 +84,23 @@ void closeFd(int& fd) {
     ::_exit(127);
 }
 
-// The most resident memory the running program has held, from the kernel's
-// record of its own memory (the figure of wait4 would also count the test
-// process's memory that the fork copied); 0 once it has ended.
-long peakMegabytesOf(pid_t pid) {
+// What the kernel's record of the running program shows: the most resident
+// memory it has held (the figure of wait4 would also count the test
+// process's memory that the fork copied) and the signals it catches; nothing
+// once it has ended.
+void sampleStatus(pid_t pid, runResult_t& result) {
     std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-    if (!status) return 0;
+    if (!status) return;
     long kilobytes = 0;
+    unsigned long long caught = 0;
     char line[256];
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1)
+            result.peakMegabytes = std::max(result.peakMegabytes, kilobytes / 1024);
+        else if (std::sscanf(line, "SigCgt: %llx", &caught) == 1)
+            result.caughtSignals |= caught;
+    }
     std::fclose(status);
-    return kilobytes / 1024;
 }
 
 int decodeStatus(int raw) {
@@ -134,7 +142,8 @@ runResult_t runBuiltProgram(const std::string& program, const std::vector<std::s
     ::signal(SIGPIPE, SIG_IGN);
 
     pid_t child = ::fork();
-    if (child == 0) startChild(argv.data(), envp.data(), folder.c_str(), limits.megabytes, in.read, out.write, err.write);
+    if (child == 0) startChild(argv.data(), envp.data(), folder.c_str(), limits.megabytes, limits.ignoredSignal, in.read,
+                   out.write, err.write);
     closeFd(in.read);
     closeFd(out.write);
     closeFd(err.write);
@@ -166,7 +175,8 @@ runResult_t runBuiltProgram(const std::string& program, const std::vector<std::s
         auto now = std::chrono::steady_clock::now();
         if (signalPending && now >= signalAt) {
             ::kill(child, limits.signal);
-            signalPending = false;
+            signalPending = limits.signalEveryMs > 0;
+            signalAt = now + std::chrono::milliseconds(limits.signalEveryMs);
         }
         auto until = signalPending ? std::min(deadline, signalAt) : deadline;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
@@ -176,7 +186,7 @@ runResult_t runBuiltProgram(const std::string& program, const std::vector<std::s
             ::kill(child, SIGKILL);
             break;
         }
-        result.peakMegabytes = std::max(result.peakMegabytes, peakMegabytesOf(child));
+        sampleStatus(child, result);
         // Short waits, so that the memory figure follows the program closely.
         int ready = ::poll(fds, 3, static_cast<int>(std::min<long>(left.count(), 10)));
         if (ready < 0 && errno != EINTR) break;
