@@ -201,33 +201,40 @@ TEST(Hostile, SignalsLeaveNoTemporaryFiles) {
     }
 }
 
+// Forty rooms with three tiles each (floor, ceiling, wall), every tile its
+// own 16 x 16 image: a run that writes many small texture files.
+const int tileFiles = 3 * 40;
+const size_t tgaSize = 18 + 16 * 16 * 4;
+
+void putTileRooms() {
+    putTextures(smallTiles(tileFiles));
+    map_t map;
+    for (int k = 0; k < tileFiles / 3; ++k)
+        addSector(map, {rectangleLoop(512 * k, 0, 512 * (k + 1), 512)}, 0, -8192, int16_t(3 * k), int16_t(3 * k + 1),
+                  int16_t(3 * k + 2));
+    joinSectors(map);
+    putMap(map);
+}
+
 // A signal at any moment of a run that replaces many per-tile files: each
 // file keeps its old bytes or holds the whole new image, and no temporary is
 // left (but after SIGKILL, which no clean-up sees: a file caught between
 // getting its temporary name and its rename may stay then).
 TEST(Hostile, SignalsLeaveEveryTileFileOldOrComplete) {
     TempDir dir;
-    const int rooms = 40;
-    putTextures(smallTiles(3 * rooms));
-    map_t map;
-    for (int k = 0; k < rooms; ++k)
-        addSector(map, {rectangleLoop(512 * k, 0, 512 * (k + 1), 512)}, 0, -8192, int16_t(3 * k), int16_t(3 * k + 1),
-                  int16_t(3 * k + 2));
-    joinSectors(map);
-    putMap(map);
+    putTileRooms();
     std::filesystem::create_directory("tex");
-    const size_t tgaSize = 18 + 16 * 16 * 4;
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
         for (int delay : {5, 12, 18, 24, 30, 40}) {
             SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(delay) + " ms");
-            for (int k = 0; k < 3 * rooms; ++k) writeText("tex/" + std::to_string(k) + ".tga", precious);
+            for (int k = 0; k < tileFiles; ++k) writeText("tex/" + std::to_string(k) + ".tga", precious);
             runSignalled("-TexExtractTGA", signal, delay);
             std::vector<std::string> left = leftTemporaries();
             if (signal != SIGKILL) {
                 EXPECT_EQ(left, std::vector<std::string>{});
             }
             for (const std::string& name : left) std::filesystem::remove(name);
-            for (int k = 0; k < 3 * rooms; ++k) {
+            for (int k = 0; k < tileFiles; ++k) {
                 std::string written = readText("tex/" + std::to_string(k) + ".tga");
                 EXPECT_TRUE(written == precious || written.size() == tgaSize) << k << ": " << written.size();
             }
@@ -242,21 +249,13 @@ TEST(Hostile, SignalsLeaveEveryTileFileOldOrComplete) {
 // shows that the program never caught it (while it did catch SIGTERM).
 TEST(Hostile, SignalsIgnoredAtStartStayIgnored) {
     TempDir dir;
-    const int rooms = 40;
-    putTextures(smallTiles(3 * rooms));
-    map_t map;
-    for (int k = 0; k < rooms; ++k)
-        addSector(map, {rectangleLoop(512 * k, 0, 512 * (k + 1), 512)}, 0, -8192, int16_t(3 * k), int16_t(3 * k + 1),
-                  int16_t(3 * k + 2));
-    joinSectors(map);
-    putMap(map);
-    const size_t tgaSize = 18 + 16 * 16 * 4;
+    putTileRooms();
     for (int signal : {SIGINT, SIGHUP}) {
         for (bool replacing : {false, true}) {
             SCOPED_TRACE(std::to_string(signal) + (replacing ? " replacing" : " new files"));
             std::filesystem::remove_all("tex");
             std::filesystem::create_directory("tex");
-            for (int k = 0; replacing && k < 3 * rooms; ++k) writeText("tex/" + std::to_string(k) + ".tga", precious);
+            for (int k = 0; replacing && k < tileFiles; ++k) writeText("tex/" + std::to_string(k) + ".tga", precious);
             writeText("out.map", precious);
             runLimits_t limits{30, 768, signal, 0, 1, signal};
             runResult_t run = runSectorsmith({"-Input", "in.map", "-Output", "out.map", "-Replace", "-TexExtractTGA",
@@ -267,7 +266,7 @@ TEST(Hostile, SignalsIgnoredAtStartStayIgnored) {
             EXPECT_EQ(run.caughtSignals >> (SIGTERM - 1) & 1, 1u);
             EXPECT_TRUE(isConverted("out.map"));
             EXPECT_EQ(leftTemporaries(), std::vector<std::string>{});
-            for (int k = 0; k < 3 * rooms; ++k)
+            for (int k = 0; k < tileFiles; ++k)
                 EXPECT_EQ(std::filesystem::file_size("tex/" + std::to_string(k) + ".tga"), tgaSize) << k;
         }
     }
