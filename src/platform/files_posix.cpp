@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "base/text.h"
+#include "platform/threads.h"
 
 namespace {
 
@@ -488,17 +489,16 @@ void releaseFiles(releaser_t& releaser) {
 }
 
 // Hands a held file to the releaser, whose threads start with the first; a
-// system that cannot start them has the file closed at once. The threads
-// start, and stay, with the cleaned signals held off: a signal that ends the
-// program is handled on the thread that names temporary files, never while
-// a name is made there but not yet recorded.
+// system that cannot start them has the file closed at once. They are worker
+// threads, which hold every signal: a signal that ends the program is handled
+// on the thread that names temporary files, never while a name is made there
+// but not yet recorded.
 void release(releaser_t& releaser, int fd) {
     if (fd < 0) return;
     if (releaser.threads.empty()) {
-        cleanedSignalsHeld held;
         try {
             while (releaser.threads.size() < releaserThreads)
-                releaser.threads.emplace_back(releaseFiles, std::ref(releaser));
+                releaser.threads.push_back(startWorkerThread([&releaser] { releaseFiles(releaser); }));
         } catch (const std::system_error&) {
         }
     }
