@@ -1,6 +1,7 @@
 #include "geometry/convert.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <iterator>
 #include <map>
@@ -43,11 +44,15 @@ struct entryWork_t {
     size_t failedPass = passCount;  // the pass that threw; passCount for none
 };
 
+void logPassLabel(const slabPass_t& pass, int32_t sector) {
+    if (logShows(3)) logMessage(std::string(pass.label) + ", sector[" + std::to_string(sector) + "]", 3);
+}
+
 // The floor or the ceiling of one entry's sector into its record; false
 // when the sector is dropped.
 bool convertSlab(const map_t& map, int32_t sector, area_t& area, const slabPass_t& pass,
                  const convertOptions_t& options) {
-    if (logShows(3)) logMessage(std::string(pass.label) + ", sector[" + std::to_string(sector) + "]", 3);
+    logPassLabel(pass, sector);
     if (options.playable) {
         int32_t r = Sector2Pieces(map, sector, area, pass.mode, options.shortestEdge);
         if (pass.mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & surfaceParallaxed;
@@ -58,6 +63,45 @@ bool convertSlab(const map_t& map, int32_t sector, area_t& area, const slabPass_
     return true;
 }
 
+// True when one cut can serve both slabs of the sector, as the two outlines
+// are the same and the cut ends alike for both (slabsCutAlike).
+bool slabsShareCut(const map_t& map, int32_t sector, const convertOptions_t& options) {
+    return !options.playable && !options.skipFloors && !options.skipCeilings && sector >= 0 &&
+           sector < mapSectorCount(map) && sectorWallsInMap(map, sector) && slabsCutAlike(map, sector);
+}
+
+// The floor and the ceiling of the sector from one cut: each is what its own
+// pass would make of it, and each pass's log gets the lines that its own cut
+// would have logged. The floor pass is `pass` while the cut is made.
+void convertSlabPair(const map_t& map, std::vector<int32_t>& selection, size_t i, area_t& floor, area_t& ceiling,
+                     entryWork_t& work, size_t& pass) {
+    int32_t sector = selection[i];
+    logRecord_t& floorLog = work.logs[0];
+    size_t cutLines;
+    {
+        logCapture_t capture(floorLog);
+        logPassLabel(slabPasses[0], sector);
+        cutLines = floorLog.lines.size();
+        if (Sector2Area(&map, sector, &floor, outlineLabels) != 0) {
+            selection[i] = -1;
+            return;
+        }
+        areaClip(&floor);
+    }
+    pass = 1;
+    {
+        logCapture_t capture(work.logs[1]);
+        logPassLabel(slabPasses[1], sector);
+    }
+    work.logs[1].lines.insert(work.logs[1].lines.end(), floorLog.lines.begin() + std::ptrdiff_t(cutLines),
+                              floorLog.lines.end());
+    ceiling.shapes = floor.shapes;
+    ceiling.shapeCount = floor.shapeCount;
+    ceiling.sector = floor.sector;
+    labelledSurface(map, sector, floor, outlineFloor);
+    labelledSurface(map, sector, ceiling, outlineCeiling);
+}
+
 // Every pass for selection entry i: the slab records go to their places in
 // the list (block b of the slab passes that run starts at slabBase[b]), a
 // dropped sector's entry becomes -1, the wall record is kept in `work`.
@@ -66,6 +110,10 @@ void convertEntry(const map_t& map, std::vector<int32_t>& selection, size_t i, a
                   entryWork_t& work) {
     size_t pass = 0;
     try {
+        if (slabsShareCut(map, selection[i], options)) {
+            convertSlabPair(map, selection, i, list.items[slabBase[0] + i], list.items[slabBase[1] + i], work, pass);
+            pass = wallPassIndex;
+        }
         size_t block = 0;
         for (; pass < wallPassIndex; ++pass) {
             if (options.*slabPasses[pass].skip) continue;

@@ -59,6 +59,14 @@ int32_t rightmostIndex(const shape_t& shape) {
     return best;
 }
 
+// What an outline edge leaving wall `index` carries: its tile, or for
+// outlineLabels its wall's place in the sector (-1 where the floor has none).
+int16_t edgeValue(const map_t& map, const sectorWalls_t& walls, int32_t index, int32_t mode) {
+    const wall_t& wall = map.walls[index];
+    if (mode != outlineLabels) return edgeTileOf(map, wall, mode);
+    return edgeTileOf(map, wall, outlineFloor) == -1 ? int16_t(-1) : int16_t(index - walls.first);
+}
+
 double loopSize(const shape_t& shape) {
     if (shape.count == 0) return 0;
     box_t box = shapeBounds(shape);
@@ -77,7 +85,7 @@ loop_t buildLoop(const map_t& map, const sectorWalls_t& walls, int32_t loopStart
     for (int32_t i = 0; i < length; ++i) {
         const wall_t& wall = map.walls[cur];
         xy_t p = wallPoint(wall);
-        loop.shape.points[i] = {p.x, p.y, edgeTileOf(map, wall, mode)};
+        loop.shape.points[i] = {p.x, p.y, edgeValue(map, walls, cur, mode)};
         cur = walls.inRange(wall.nextPoint) ? wall.nextPoint : loopStart;
     }
     if (cleanShape(&loop.shape)) {
@@ -448,6 +456,26 @@ void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& pl
     double g = angleAt(line.p1, line.p2, p, 360);
     if (g > 180) std::swap(planeA.pointB, planeA.pointC);
     if (g < 180) std::swap(planeB.pointB, planeB.pointC);
+}
+
+bool slabsCutAlike(const map_t& map, int32_t sector) {
+    sectorWalls_t walls(map, sector);
+    for (int32_t w = walls.first; w < walls.first + walls.count; ++w) {
+        const wall_t& wall = map.walls[w];
+        if ((edgeTileOf(map, wall, outlineFloor) == -1) != (edgeTileOf(map, wall, outlineCeiling) == -1)) return false;
+    }
+    return true;
+}
+
+void labelledSurface(const map_t& map, int32_t sector, area_t& area, int32_t mode) {
+    sectorWalls_t walls(map, sector);
+    std::vector<int16_t> tiles(size_t(std::max(walls.count, 0)));
+    for (int32_t w = 0; w < walls.count; ++w) tiles[size_t(w)] = edgeTileOf(map, map.walls[walls.first + w], mode);
+    for (shape_t& shape : area.shapes)
+        for (point_t& p : shape.points)
+            if (p.edgeTile >= 0 && size_t(p.edgeTile) < tiles.size()) p.edgeTile = tiles[size_t(p.edgeTile)];
+    sectorPlanes(map, sector, area.planeA, area.planeB, mode);
+    setFaces(map, sector, area, mode);
 }
 
 int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode) {

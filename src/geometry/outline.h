@@ -12,6 +12,10 @@
 enum outlineMode_t : int32_t {
     outlineFloor = 0,
     outlineCeiling = 1,
+    // Both: each edge is labelled with its wall's place among the sector's
+    // walls in place of a tile, -1 where the floor's edge has none, and the
+    // area gets no planes or faces (see slabsCutAlike).
+    outlineLabels = 2,
 };
 
 // Fills the zeroed area with the sector's outline as one shape. Result 0 when
@@ -19,6 +23,16 @@ enum outlineMode_t : int32_t {
 // of range (nothing done); 1 when the sector must be dropped (logged and
 // counted).
 int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode);
+
+// True when the floor's and the ceiling's edges have a tile at the same walls
+// of the sector (whose walls lie in the map). The cut looks at an edge's tile
+// only to tell whether it has one, so one cut of the outlineLabels area then
+// serves both surfaces: labelledSurface turns a copy of it into each.
+bool slabsCutAlike(const map_t& map, int32_t sector);
+
+// Turns the labels of an outlineLabels area of the sector into the tiles of
+// the surface `mode` and gives the area that surface's planes and faces.
+void labelledSurface(const map_t& map, int32_t sector, area_t& area, int32_t mode);
 
 // The two cap planes of a floor (surface in planeA) or ceiling (surface in
 // planeB) slab; the back plane lies 2048 height units beyond the extreme

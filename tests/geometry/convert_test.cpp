@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <utility>
+
 #include "base/log.h"
 #include "mapout/quakemap.h"
 #include "support/logcapture.h"
@@ -200,3 +203,88 @@ TEST(Convert, SectorsSharingWallsAreDroppedFromEveryPass) {
 }
 
 }  // namespace
+
+// Everything a slab record holds, the numbers in hexadecimal.
+std::string areaText(const area_t& area) {
+    std::string text = "sector " + std::to_string(area.sector) + ", " + std::to_string(area.shapeCount) + " shapes\n";
+    char number[40];
+    auto add = [&](double value) {
+        std::snprintf(number, sizeof number, " %a", value);
+        text += number;
+    };
+    for (const shape_t& shape : area.shapes) {
+        for (const point_t& p : shape.points) {
+            add(p.x);
+            add(p.y);
+            text += " " + std::to_string(p.edgeTile) + ";";
+        }
+        text += "\n";
+    }
+    for (const face_t& face : {area.faceA, area.faceB}) {
+        text += std::to_string(face.tile);
+        for (double value : {face.xScale, face.yScale, face.rotation, face.xOffset, face.yOffset}) add(value);
+        text += "\n";
+    }
+    for (const plane_t& plane : {area.planeA, area.planeB})
+        for (const vertex_t& v : {plane.pointA, plane.pointB, plane.pointC}) {
+            add(v.x);
+            add(v.y);
+            add(v.z);
+        }
+    return text;
+}
+
+// Floors and ceilings converted together (one cut serving both where the
+// tiles allow) are what each pass makes on its own, with the same lines in
+// the log: edges whose tile passes to a neighbour when a corner goes, a
+// hole, a sector the cut fails on, and one whose floor and ceiling differ
+// in which edges have a tile.
+TEST(Convert, BothSlabsTogetherAreWhatEachPassMakesAlone) {
+    map_t map = doorwayRooms();
+    addSector(map, {rectangleLoop(2000, 0, 2600, 600), reversedLoop(rectangleLoop(2200, 200, 2300, 300))}, 0,
+              -8192, 4, 5, 6);
+    addSector(map, {reversedLoop(rectangleLoop(3000, 0, 3100, 100))}, 0, -8192, 0, 1, 2);
+    map_t swapped = doorwayRooms();
+    // Sector 0's edge into the doorway: no tile of its own on the floor,
+    // the doorway's on the ceiling.
+    for (wall_t& wall : swapped.walls)
+        if (wall.nextSector == 0) {
+            wall.wallStat |= wallBottomSwapped;
+            swapped.walls[wall.nextWall].tile = -1;
+        }
+    for (bool isSwapped : {false, true}) {
+        const map_t& m = isSwapped ? swapped : map;
+        auto run = [&](bool skipFloors, bool skipCeilings, areaList_t& list) {
+            convertOptions_t options;
+            options.skipFloors = skipFloors;
+            options.skipCeilings = skipCeilings;
+            options.skipWalls = true;
+            int32_t errors = 0;
+            std::vector<std::string> lines = loggedLines(3, [&] {
+                convertMap(m, allSectors(m), options, list);
+                errors = errorCount();
+            });
+            // Without the two lines ahead of the passes and the two after.
+            EXPECT_GE(lines.size(), 4u);
+            lines.erase(lines.end() - 2, lines.end());
+            lines.erase(lines.begin(), lines.begin() + 2);
+            return std::make_pair(lines, errors);
+        };
+        areaList_t both, floors, ceilings;
+        auto [bothLines, bothErrors] = run(false, false, both);
+        auto [floorLines, floorErrors] = run(false, true, floors);
+        auto [ceilingLines, ceilingErrors] = run(true, false, ceilings);
+        size_t n = size_t(m.numSectors);
+        ASSERT_EQ(both.items.size(), 2 * n);
+        ASSERT_EQ(floors.items.size(), n);
+        ASSERT_EQ(ceilings.items.size(), n);
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(areaText(both.items[i]), areaText(floors.items[i])) << "floor " << i;
+            EXPECT_EQ(areaText(both.items[n + i]), areaText(ceilings.items[i])) << "ceiling " << i;
+        }
+        floorLines.insert(floorLines.end(), ceilingLines.begin(), ceilingLines.end());
+        EXPECT_EQ(bothLines, floorLines);
+        EXPECT_EQ(bothErrors, floorErrors + ceilingErrors);
+        EXPECT_EQ(bothErrors, isSwapped ? 0 : 2);
+    }
+}
