@@ -50,23 +50,32 @@ void logPassLabel(const slabPass_t& pass, int32_t sector) {
 
 // The floor or the ceiling of one entry's sector into its record; false
 // when the sector is dropped.
+// The cut of the sector for `mode` into its record.
+sectorCutResult_t cutSlab(const map_t& map, int32_t sector, area_t& area, int32_t mode,
+                          const convertOptions_t& options) {
+    if (options.playable) return Sector2Pieces(map, sector, area, mode, options.shortestEdge);
+    if (Sector2Area(&map, sector, &area, mode) != 0) return sectorCutDropped;
+    areaClip(&area);
+    return sectorCutFilled;
+}
+
+// A parallaxed ceiling of a playable map is sky.
+void markSky(const map_t& map, int32_t sector, area_t& area, int32_t mode, const convertOptions_t& options) {
+    if (options.playable && mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & surfaceParallaxed;
+}
+
 bool convertSlab(const map_t& map, int32_t sector, area_t& area, const slabPass_t& pass,
                  const convertOptions_t& options) {
     logPassLabel(pass, sector);
-    if (options.playable) {
-        int32_t r = Sector2Pieces(map, sector, area, pass.mode, options.shortestEdge);
-        if (pass.mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & surfaceParallaxed;
-        return r != sectorCutDropped;
-    }
-    if (Sector2Area(&map, sector, &area, pass.mode) != 0) return false;
-    areaClip(&area);
-    return true;
+    sectorCutResult_t result = cutSlab(map, sector, area, pass.mode, options);
+    markSky(map, sector, area, pass.mode, options);
+    return result != sectorCutDropped;
 }
 
 // True when one cut can serve both slabs of the sector, as the two outlines
 // are the same and the cut ends alike for both (slabsCutAlike).
 bool slabsShareCut(const map_t& map, int32_t sector, const convertOptions_t& options) {
-    return !options.playable && !options.skipFloors && !options.skipCeilings && sector >= 0 &&
+    return !options.skipFloors && !options.skipCeilings && sector >= 0 &&
            sector < mapSectorCount(map) && sectorWallsInMap(map, sector) && slabsCutAlike(map, sector);
 }
 
@@ -74,19 +83,20 @@ bool slabsShareCut(const map_t& map, int32_t sector, const convertOptions_t& opt
 // pass would make of it, and each pass's log gets the lines that its own cut
 // would have logged. The floor pass is `pass` while the cut is made.
 void convertSlabPair(const map_t& map, std::vector<int32_t>& selection, size_t i, area_t& floor, area_t& ceiling,
-                     entryWork_t& work, size_t& pass) {
+                     const convertOptions_t& options, entryWork_t& work, size_t& pass) {
     int32_t sector = selection[i];
     logRecord_t& floorLog = work.logs[0];
     size_t cutLines;
+    sectorCutResult_t result;
     {
         logCapture_t capture(floorLog);
         logPassLabel(slabPasses[0], sector);
         cutLines = floorLog.lines.size();
-        if (Sector2Area(&map, sector, &floor, outlineLabels) != 0) {
-            selection[i] = -1;
-            return;
-        }
-        areaClip(&floor);
+        result = cutSlab(map, sector, floor, outlineLabels, options);
+    }
+    if (result == sectorCutDropped) {
+        selection[i] = -1;
+        return;
     }
     pass = 1;
     {
@@ -95,11 +105,14 @@ void convertSlabPair(const map_t& map, std::vector<int32_t>& selection, size_t i
     }
     work.logs[1].lines.insert(work.logs[1].lines.end(), floorLog.lines.begin() + std::ptrdiff_t(cutLines),
                               floorLog.lines.end());
-    ceiling.shapes = floor.shapes;
-    ceiling.shapeCount = floor.shapeCount;
-    ceiling.sector = floor.sector;
-    labelledSurface(map, sector, floor, outlineFloor);
-    labelledSurface(map, sector, ceiling, outlineCeiling);
+    if (result == sectorCutFilled) {
+        ceiling.shapes = floor.shapes;
+        ceiling.shapeCount = floor.shapeCount;
+        ceiling.sector = floor.sector;
+        labelledSurface(map, sector, floor, outlineFloor);
+        labelledSurface(map, sector, ceiling, outlineCeiling);
+    }
+    markSky(map, sector, ceiling, outlineCeiling, options);
 }
 
 // Every pass for selection entry i: the slab records go to their places in
@@ -111,7 +124,8 @@ void convertEntry(const map_t& map, std::vector<int32_t>& selection, size_t i, a
     size_t pass = 0;
     try {
         if (slabsShareCut(map, selection[i], options)) {
-            convertSlabPair(map, selection, i, list.items[slabBase[0] + i], list.items[slabBase[1] + i], work, pass);
+            convertSlabPair(map, selection, i, list.items[slabBase[0] + i], list.items[slabBase[1] + i], options,
+                            work, pass);
             pass = wallPassIndex;
         }
         size_t block = 0;

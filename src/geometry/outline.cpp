@@ -59,14 +59,6 @@ int32_t rightmostIndex(const shape_t& shape) {
     return best;
 }
 
-// What an outline edge leaving wall `index` carries: its tile, or for
-// outlineLabels its wall's place in the sector (-1 where the floor has none).
-int16_t edgeValue(const map_t& map, const sectorWalls_t& walls, int32_t index, int32_t mode) {
-    const wall_t& wall = map.walls[index];
-    if (mode != outlineLabels) return edgeTileOf(map, wall, mode);
-    return edgeTileOf(map, wall, outlineFloor) == -1 ? int16_t(-1) : int16_t(index - walls.first);
-}
-
 double loopSize(const shape_t& shape) {
     if (shape.count == 0) return 0;
     box_t box = shapeBounds(shape);
@@ -85,7 +77,7 @@ loop_t buildLoop(const map_t& map, const sectorWalls_t& walls, int32_t loopStart
     for (int32_t i = 0; i < length; ++i) {
         const wall_t& wall = map.walls[cur];
         xy_t p = wallPoint(wall);
-        loop.shape.points[i] = {p.x, p.y, edgeValue(map, walls, cur, mode)};
+        loop.shape.points[i] = {p.x, p.y, edgeValueOf(map, walls.first, cur, mode)};
         cur = walls.inRange(wall.nextPoint) ? wall.nextPoint : loopStart;
     }
     if (cleanShape(&loop.shape)) {
@@ -456,6 +448,12 @@ void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& pl
     double g = angleAt(line.p1, line.p2, p, 360);
     if (g > 180) std::swap(planeA.pointB, planeA.pointC);
     if (g < 180) std::swap(planeB.pointB, planeB.pointC);
+}
+
+int16_t edgeValueOf(const map_t& map, int32_t firstWall, int32_t index, int32_t mode) {
+    const wall_t& wall = map.walls[index];
+    if (mode != outlineLabels) return edgeTileOf(map, wall, mode);
+    return edgeTileOf(map, wall, outlineFloor) == -1 ? int16_t(-1) : int16_t(index - firstWall);
 }
 
 bool slabsCutAlike(const map_t& map, int32_t sector) {

@@ -24,6 +24,11 @@ enum outlineMode_t : int32_t {
 // counted).
 int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode);
 
+// What the outline edge leaving wall `index` carries in `mode`: its tile, or
+// for outlineLabels the wall's place after `firstWall`, the sector's first
+// (-1 where the floor's edge has no tile).
+int16_t edgeValueOf(const map_t& map, int32_t firstWall, int32_t index, int32_t mode);
+
 // True when the floor's and the ceiling's edges have a tile at the same walls
 // of the sector (whose walls lie in the map). The cut looks at an edge's tile
 // only to tell whether it has one, so one cut of the outlineLabels area then

@@ -23,7 +23,7 @@ std::vector<shape_t> rawLoops(const map_t& map, int32_t sector, int32_t mode) {
         for (int32_t cur = start; cur >= 0 && cur < count && !visited[cur];) {
             visited[cur] = true;
             const wall_t& wall = map.walls[first + cur];
-            loop.points.push_back({double(wall.x), double(wall.y), edgeTileOf(map, wall, mode)});
+            loop.points.push_back({double(wall.x), double(wall.y), edgeValueOf(map, first, first + cur, mode)});
             cur = wall.nextPoint - first;
         }
         loop.count = int32_t(loop.points.size());
@@ -54,8 +54,9 @@ sectorCutResult_t Sector2Pieces(const map_t& map, int32_t sector, area_t& area, 
     if (cut.cleaned) logMessage("Sector2Area:: " + sectorText(sector) + " outline cleaned", 2);
     area.shapes = std::move(cut.pieces);
     area.shapeCount = int32_t(area.shapes.size());
-    sectorPlanes(map, sector, area.planeA, area.planeB, mode);
     area.sector = sector;
+    if (mode == outlineLabels) return sectorCutFilled;
+    sectorPlanes(map, sector, area.planeA, area.planeB, mode);
     setFaces(map, sector, area, mode);
     return sectorCutFilled;
 }

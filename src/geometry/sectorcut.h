@@ -16,6 +16,7 @@ enum sectorCutResult_t : int32_t {
 };
 
 // Fills the zeroed area with the convex pieces of the sector's floor (mode
-// 0) or ceiling (mode 1), its cap planes and faces. Edges shorter than
+// 0) or ceiling (mode 1), its cap planes and faces; for outlineLabels, with
+// the pieces alone, labelled as Sector2Area labels them. Edges shorter than
 // `shortestEdge` Build units are merged away.
 sectorCutResult_t Sector2Pieces(const map_t& map, int32_t sector, area_t& area, int32_t mode, double shortestEdge);

@@ -206,7 +206,8 @@ TEST(Convert, SectorsSharingWallsAreDroppedFromEveryPass) {
 
 // Everything a slab record holds, the numbers in hexadecimal.
 std::string areaText(const area_t& area) {
-    std::string text = "sector " + std::to_string(area.sector) + ", " + std::to_string(area.shapeCount) + " shapes\n";
+    std::string text = "sector " + std::to_string(area.sector) + ", " + std::to_string(area.shapeCount) + " shapes" +
+                       (area.sky ? ", sky\n" : "\n");
     char number[40];
     auto add = [&](double value) {
         std::snprintf(number, sizeof number, " %a", value);
@@ -237,8 +238,9 @@ std::string areaText(const area_t& area) {
 // Floors and ceilings converted together (one cut serving both where the
 // tiles allow) are what each pass makes on its own, with the same lines in
 // the log: edges whose tile passes to a neighbour when a corner goes, a
-// hole, a sector the cut fails on, and one whose floor and ceiling differ
-// in which edges have a tile.
+// hole, a sector the cut fails on, one whose floor and ceiling differ in
+// which edges have a tile, and for playable maps a sky and a sector left
+// without area.
 TEST(Convert, BothSlabsTogetherAreWhatEachPassMakesAlone) {
     map_t map = doorwayRooms();
     addSector(map, {rectangleLoop(2000, 0, 2600, 600), reversedLoop(rectangleLoop(2200, 200, 2300, 300))}, 0,
@@ -252,29 +254,46 @@ TEST(Convert, BothSlabsTogetherAreWhatEachPassMakesAlone) {
             wall.wallStat |= wallBottomSwapped;
             swapped.walls[wall.nextWall].tile = -1;
         }
-    for (bool isSwapped : {false, true}) {
-        const map_t& m = isSwapped ? swapped : map;
+    map_t playable = map;
+    playable.sectors[1].ceilingStat |= surfaceParallaxed;
+    addSector(playable, {{{4000, 0}, {4100, 0}, {4200, 0}}}, 0, -8192, 0, 1, 2);
+    struct Case {
+        const char* what;
+        const map_t& map;
+        bool playable;
+        int32_t errors;
+    } cases[] = {
+        {"tiles alike", map, false, 2},
+        {"tiles at other walls", swapped, false, 0},
+        {"playable", playable, true, 0},
+        {"playable, tiles at other walls", swapped, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         auto run = [&](bool skipFloors, bool skipCeilings, areaList_t& list) {
             convertOptions_t options;
             options.skipFloors = skipFloors;
             options.skipCeilings = skipCeilings;
             options.skipWalls = true;
+            options.playable = c.playable;
             int32_t errors = 0;
             std::vector<std::string> lines = loggedLines(3, [&] {
-                convertMap(m, allSectors(m), options, list);
+                convertMap(c.map, allSectors(c.map), options, list);
                 errors = errorCount();
             });
-            // Without the two lines ahead of the passes and the two after.
+            // Without the two lines ahead of the passes and the two after,
+            // nor where a playable map's start is placed.
             EXPECT_GE(lines.size(), 4u);
             lines.erase(lines.end() - 2, lines.end());
             lines.erase(lines.begin(), lines.begin() + 2);
+            std::erase_if(lines, [](const std::string& line) { return line.rfind("placeStart::", 0) == 0; });
             return std::make_pair(lines, errors);
         };
         areaList_t both, floors, ceilings;
         auto [bothLines, bothErrors] = run(false, false, both);
         auto [floorLines, floorErrors] = run(false, true, floors);
         auto [ceilingLines, ceilingErrors] = run(true, false, ceilings);
-        size_t n = size_t(m.numSectors);
+        size_t n = size_t(c.map.numSectors);
         ASSERT_EQ(both.items.size(), 2 * n);
         ASSERT_EQ(floors.items.size(), n);
         ASSERT_EQ(ceilings.items.size(), n);
@@ -285,6 +304,6 @@ TEST(Convert, BothSlabsTogetherAreWhatEachPassMakesAlone) {
         floorLines.insert(floorLines.end(), ceilingLines.begin(), ceilingLines.end());
         EXPECT_EQ(bothLines, floorLines);
         EXPECT_EQ(bothErrors, floorErrors + ceilingErrors);
-        EXPECT_EQ(bothErrors, isSwapped ? 0 : 2);
+        EXPECT_EQ(bothErrors, c.errors);
     }
 }
