@@ -1,6 +1,5 @@
 #include "mapin/map.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "base/log.h"
@@ -31,14 +30,6 @@ std::string versionText(const map_t& map, bool blood) {
 }
 
 }  // namespace
-
-int32_t mapSectorCount(const map_t& map) {
-    return std::max(0, std::min(int32_t(map.numSectors), int32_t(map.sectors.size())));
-}
-
-int32_t mapWallCount(const map_t& map) {
-    return std::max(0, std::min(int32_t(map.numWalls), int32_t(map.walls.size())));
-}
 
 mapResult_t loadMap(map_t& map, const std::string& name, const std::string& containerName) {
     clearMap(map);

@@ -2,6 +2,7 @@
 // the Build version 7 layout, whatever format the file came in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -134,9 +135,14 @@ enum : int16_t {
 constexpr uint8_t bloodSignature[4] = {'B', 'L', 'M', 0x1A};
 
 // The sector and wall table sizes that are safe to index: the header counts
-// and the arrays of a damaged or hand-built map may disagree.
-int32_t mapSectorCount(const map_t& map);
-int32_t mapWallCount(const map_t& map);
+// and the arrays of a damaged or hand-built map may disagree. Inline, as the
+// geometry asks for them at every wall link it follows.
+inline int32_t safeTableCount(int16_t count, size_t size) {
+    int32_t n = count < int32_t(size) ? count : int32_t(size);
+    return n > 0 ? n : 0;
+}
+inline int32_t mapSectorCount(const map_t& map) { return safeTableCount(map.numSectors, map.sectors.size()); }
+inline int32_t mapWallCount(const map_t& map) { return safeTableCount(map.numWalls, map.walls.size()); }
 
 // Results of loadMap and the readers.
 enum mapResult_t : int32_t {
