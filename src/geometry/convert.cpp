@@ -109,8 +109,7 @@ void convertSlabPair(const map_t& map, std::vector<int32_t>& selection, size_t i
         ceiling.shapes = floor.shapes;
         ceiling.shapeCount = floor.shapeCount;
         ceiling.sector = floor.sector;
-        labelledSurface(map, sector, floor, outlineFloor);
-        labelledSurface(map, sector, ceiling, outlineCeiling);
+        labelledSurfaces(map, sector, floor, ceiling);
     }
     markSky(map, sector, ceiling, outlineCeiling, options);
 }

@@ -386,53 +386,57 @@ void setFaces(const map_t& map, int32_t sector, area_t& area, int32_t mode) {
 
 namespace {
 
-vertex_t vertexAt(xy_t p, double z) { return {p.x, p.y, z}; }
+// What both cap planes of a sector rest on: the first wall's line (p1 = its
+// end, p2 = its start), the point that spans the planes with it, and the
+// angle angleAt(p1, p2, third, 360).
+struct capFrame_t {
+    line_t line;
+    xy_t third{0, 0};
+    double angle = 0;
+};
 
-// The point that, with the first wall's two ends, spans the cap planes: the
-// first later wall point off the first wall's line (by half a degree or more).
-xy_t thirdPoint(const map_t& map, const sectorWalls_t& walls, const line_t& line) {
-    xy_t p{0, 0};
+// The third point is the first later wall point off the first wall's line
+// (by half a degree or more), else the last one.
+capFrame_t capFrameOf(const map_t& map, int32_t sector, const sectorWalls_t& walls) {
+    capFrame_t frame;
+    frame.line = slopeLine(map, sector);
+    double toEnd = directionTo(frame.line.p2, frame.line.p1);
+    auto angleTo = [&](xy_t p) { return cornerAngle(toEnd, directionTo(frame.line.p2, p), 360); };
+    if (walls.count < 3) frame.angle = angleTo(frame.third);
     for (int32_t w = walls.first + 2; w < walls.first + walls.count; ++w) {
-        p = wallPoint(map.walls[w]);
-        double g = roundHalfEven(angleAt(line.p1, line.p2, p, 360));
-        if (std::fmod(g, 180) != 0) break;
+        frame.third = wallPoint(map.walls[w]);
+        frame.angle = angleTo(frame.third);
+        if (std::fmod(roundHalfEven(frame.angle), 180) != 0) break;
     }
-    return p;
+    return frame;
 }
 
-// The lowest floor point (floor) or highest ceiling point (ceiling) of the
-// sector and the sectors behind its walls.
-int32_t extremeHeight(const map_t& map, int32_t sector, const sectorWalls_t& walls, bool floor) {
-    auto extreme = [&](int32_t index) {
-        int32_t ceilMin = 0, floorMax = 0;
-        sectorZRange(map, index, floor ? nullptr : &ceilMin, nullptr, nullptr, floor ? &floorMax : nullptr);
-        return floor ? floorMax : ceilMin;
-    };
-    int32_t height = extreme(sector);
+// neighbourhoodHeights: each sector's heights are taken once for both.
+neighbourhoodHeights_t extremeHeights(const map_t& map, int32_t sector, const sectorWalls_t& walls) {
+    neighbourhoodHeights_t heights;
+    sectorZRange(map, sector, &heights.ceiling, nullptr, nullptr, &heights.floor);
     // Walls in a row often face one neighbour: it is looked at once.
     int32_t previous = -1;
     for (int32_t w = walls.first; w < walls.first + walls.count; ++w) {
         int32_t other = neighbourSector(map, map.walls[w]);
         if (other < 0 || other == previous) continue;
         previous = other;
-        int32_t h = extreme(other);
-        if (floor ? h > height : h < height) height = h;
+        int32_t ceilMin = 0, floorMax = 0;
+        sectorZRange(map, other, &ceilMin, nullptr, nullptr, &floorMax);
+        heights.floor = std::max(heights.floor, floorMax);
+        heights.ceiling = std::min(heights.ceiling, ceilMin);
     }
-    return height;
+    return heights;
 }
 
-}  // namespace
+vertex_t vertexAt(xy_t p, double z) { return {p.x, p.y, z}; }
 
-int32_t neighbourhoodHeight(const map_t& map, int32_t sector, bool floor) {
-    return extremeHeight(map, sector, sectorWalls_t(map, sector), floor);
-}
-
-void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& planeB, int32_t mode) {
-    if (!sectorWallsInMap(map, sector)) return;
-    const sector_t& s = map.sectors[sector];
-    sectorWalls_t walls(map, sector);
+// The cap planes of the floor or ceiling slab on the sector's frame, the back
+// plane 2048 height units beyond the extreme height.
+void capPlanes(const sector_t& s, const capFrame_t& frame, const neighbourhoodHeights_t& heights, plane_t& planeA,
+               plane_t& planeB, int32_t mode) {
     bool floor = mode == outlineFloor;
-    line_t line = slopeLine(map, sector);  // p1 = end of the first wall, p2 = its start
+    const line_t& line = frame.line;
     plane_t& surface = floor ? planeA : planeB;
     plane_t& back = floor ? planeB : planeA;
     double offset = floor ? backPlaneDistance : -backPlaneDistance;
@@ -440,14 +444,26 @@ void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& pl
     int16_t stat = floor ? s.floorStat : s.ceilingStat;
     int16_t slope = (stat & 2) ? (floor ? s.floorSlope : s.ceilingSlope) : int16_t(0);
 
-    double backZ = double(extremeHeight(map, sector, walls, floor)) + offset;
-    xy_t p = thirdPoint(map, walls, line);
+    double backZ = double(floor ? heights.floor : heights.ceiling) + offset;
+    xy_t p = frame.third;
     back = {vertexAt(line.p1, backZ), vertexAt(line.p2, backZ), vertexAt(p, backZ)};
     surface = {vertexAt(line.p1, z), vertexAt(line.p2, z), vertexAt(p, slopeZ(line, z, slope, p))};
 
-    double g = angleAt(line.p1, line.p2, p, 360);
-    if (g > 180) std::swap(planeA.pointB, planeA.pointC);
-    if (g < 180) std::swap(planeB.pointB, planeB.pointC);
+    if (frame.angle > 180) std::swap(planeA.pointB, planeA.pointC);
+    if (frame.angle < 180) std::swap(planeB.pointB, planeB.pointC);
+}
+
+}  // namespace
+
+neighbourhoodHeights_t neighbourhoodHeights(const map_t& map, int32_t sector) {
+    return extremeHeights(map, sector, sectorWalls_t(map, sector));
+}
+
+void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& planeB, int32_t mode) {
+    if (!sectorWallsInMap(map, sector)) return;
+    sectorWalls_t walls(map, sector);
+    capPlanes(map.sectors[sector], capFrameOf(map, sector, walls), extremeHeights(map, sector, walls), planeA,
+              planeB, mode);
 }
 
 int16_t edgeValueOf(const map_t& map, int32_t firstWall, int32_t index, int32_t mode) {
@@ -465,15 +481,21 @@ bool slabsCutAlike(const map_t& map, int32_t sector) {
     return true;
 }
 
-void labelledSurface(const map_t& map, int32_t sector, area_t& area, int32_t mode) {
+void labelledSurfaces(const map_t& map, int32_t sector, area_t& floor, area_t& ceiling) {
     sectorWalls_t walls(map, sector);
-    std::vector<int16_t> tiles(size_t(std::max(walls.count, 0)));
-    for (int32_t w = 0; w < walls.count; ++w) tiles[size_t(w)] = edgeTileOf(map, map.walls[walls.first + w], mode);
-    for (shape_t& shape : area.shapes)
-        for (point_t& p : shape.points)
-            if (p.edgeTile >= 0 && size_t(p.edgeTile) < tiles.size()) p.edgeTile = tiles[size_t(p.edgeTile)];
-    sectorPlanes(map, sector, area.planeA, area.planeB, mode);
-    setFaces(map, sector, area, mode);
+    capFrame_t frame = capFrameOf(map, sector, walls);
+    neighbourhoodHeights_t heights = extremeHeights(map, sector, walls);
+    for (int32_t mode : {outlineFloor, outlineCeiling}) {
+        area_t& area = mode == outlineFloor ? floor : ceiling;
+        for (shape_t& shape : area.shapes) {
+            for (point_t& p : shape.points) {
+                if (p.edgeTile >= 0 && p.edgeTile < walls.count)
+                    p.edgeTile = edgeTileOf(map, map.walls[walls.first + p.edgeTile], mode);
+            }
+        }
+        capPlanes(map.sectors[sector], frame, heights, area.planeA, area.planeB, mode);
+        setFaces(map, sector, area, mode);
+    }
 }
 
 int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode) {

@@ -32,12 +32,13 @@ int16_t edgeValueOf(const map_t& map, int32_t firstWall, int32_t index, int32_t 
 // True when the floor's and the ceiling's edges have a tile at the same walls
 // of the sector (whose walls lie in the map). The cut looks at an edge's tile
 // only to tell whether it has one, so one cut of the outlineLabels area then
-// serves both surfaces: labelledSurface turns a copy of it into each.
+// serves both surfaces: labelledSurfaces turns a copy of it into each.
 bool slabsCutAlike(const map_t& map, int32_t sector);
 
-// Turns the labels of an outlineLabels area of the sector into the tiles of
-// the surface `mode` and gives the area that surface's planes and faces.
-void labelledSurface(const map_t& map, int32_t sector, area_t& area, int32_t mode);
+// Turns the labels of two copies of an outlineLabels area of the sector into
+// the tiles of the floor and of the ceiling and gives each its planes and
+// faces; the walls that the planes of both rest on are walked once.
+void labelledSurfaces(const map_t& map, int32_t sector, area_t& floor, area_t& ceiling);
 
 // The two cap planes of a floor (surface in planeA) or ceiling (surface in
 // planeB) slab; the back plane lies 2048 height units beyond the extreme
@@ -54,7 +55,11 @@ int16_t edgeTileOf(const map_t& map, const wall_t& wall, int32_t mode);
 // the first wall (and, on floors only, flips its y scale).
 void setFaces(const map_t& map, int32_t sector, area_t& area, int32_t mode);
 
-// The lowest floor point (floor) or the highest ceiling point (ceiling) of
-// the sector and the sectors behind its walls. The sector's walls must lie in
-// the map (sectorWallsInMap).
-int32_t neighbourhoodHeight(const map_t& map, int32_t sector, bool floor);
+// The lowest floor point and the highest ceiling point of the sector and the
+// sectors behind its walls. The sector's walls must lie in the map
+// (sectorWallsInMap).
+struct neighbourhoodHeights_t {
+    int32_t floor = 0;
+    int32_t ceiling = 0;
+};
+neighbourhoodHeights_t neighbourhoodHeights(const map_t& map, int32_t sector);

@@ -219,12 +219,17 @@ int cornerSide(xy_t a, xy_t b, xy_t c) {
 
 bool isReflexCorner(xy_t a, xy_t b, xy_t c) {
     int side = cornerSide(a, b, c);
-    return side != 0 ? side < 0 : angleAt(a, b, c, 360) > 180;
+    return side != 0 ? side < 0 : angleAt(a, b, c, 360) >= 180;
 }
 
 bool isAtMost180(xy_t a, xy_t b, xy_t c) {
     int side = cornerSide(a, b, c);
     return side != 0 ? side > 0 : angleAt(a, b, c, 360) <= 180;
+}
+
+bool isAtLeast180(xy_t a, xy_t b, xy_t c) {
+    int side = cornerSide(a, b, c);
+    return side != 0 ? side < 0 : angleAt(a, b, c, 360) >= 180;
 }
 
 double axisAtan2(double y, double x) {
@@ -242,8 +247,14 @@ double axisAtan2(double y, double x) {
     return std::atan2(y, x);
 }
 
+double directionTo(xy_t p, xy_t q) { return axisAtan2(q.y - p.y, q.x - p.x); }
+
 double angleAt(xy_t a, xy_t b, xy_t c, int wrap) {
-    double r = (axisAtan2(a.y - b.y, a.x - b.x) - axisAtan2(c.y - b.y, c.x - b.x)) * degreesPerRadian;
+    return cornerAngle(directionTo(b, a), directionTo(b, c), wrap);
+}
+
+double cornerAngle(double toA, double toC, int wrap) {
+    double r = (toA - toC) * degreesPerRadian;
     // Only a positive wrap can bring the value into [0, wrap).
     if (wrap > 0) {
         if (r >= wrap) {

@@ -50,6 +50,11 @@ struct plane_t {
 line_t makeLine(xy_t p1, xy_t p2);
 bool intersectSegments(const line_t& a, const line_t& b, xy_t* crossing);
 double angleAt(xy_t a, xy_t b, xy_t c, int wrap);
+// The direction from p to q in radians, as angleAt measures it.
+double directionTo(xy_t p, xy_t q);
+// angleAt(a, b, c, wrap) from directionTo(b, a) and directionTo(b, c): a
+// direction that bounds several corners is measured once for all of them.
+double cornerAngle(double toA, double toC, int wrap);
 // std::atan2(y, x), without its work where y or x is zero: the edges of
 // Build maps run along the axes more often than not.
 double axisAtan2(double y, double x);
@@ -100,6 +105,7 @@ int cornerSide(xy_t a, xy_t b, xy_t c);
 // the angle only where cornerSide cannot tell.
 bool isReflexCorner(xy_t a, xy_t b, xy_t c);
 bool isAtMost180(xy_t a, xy_t b, xy_t c);
+bool isAtLeast180(xy_t a, xy_t b, xy_t c);
 double angleBetween(const line_t& l1, const line_t& l2, int wrap);
 box_t shapeBounds(const shape_t& shape);
 void resizeShape(shape_t& shape, int32_t count);

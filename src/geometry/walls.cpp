@@ -59,6 +59,8 @@ bool wallShape(const map_t& map, int32_t w, const wallLinks_t& links, const wall
     int32_t end = map.walls[w].nextPoint;
     if (!isWall(map, end)) return false;
     xy_t a = wallPoint(map, w), b = wallPoint(map, end);
+    // Room for the most points a prism gets: four behind the wall, its two ends.
+    shape.points.reserve(6);
     int32_t farEnd = isWall(map, after) ? map.walls[after].nextPoint : -1;
     xy_t p3 = isWall(map, farEnd) ? wallPoint(map, farEnd) : b;
     if (style.trueMitres) {
@@ -129,15 +131,16 @@ int32_t getWallAfter(const map_t& map, int32_t w) {
 }
 
 int32_t wallBackCorners(xy_t p0, xy_t a, xy_t b, xy_t p3, double thickness, xy_t& c1, xy_t& c2) {
-    int32_t d = roundToInt(std::atan2(a.y - b.y, a.x - b.x) * 180 / pi + 360) % 360;
+    // The wall's two directions bound three corners each: each is measured once.
+    double toB = directionTo(a, b), toA = directionTo(b, a);
+    int32_t d = roundToInt(toA * 180 / pi + 360) % 360;
     int32_t perp = d - 90;
-    c1 = behind(a, thickness, d - halfAngle(angleAt(b, a, p0, 360)));
-    if (angleAt(b, a, c1, 360) > 140) c1 = behind(a, thickness, perp);
-    c2 = behind(b, thickness, d - halfAngle(angleAt(a, b, p3, 360)));
-    if (angleAt(c2, b, a, 360) > 140) c2 = behind(b, thickness, perp);
-    if (distance(c1, c2) >= 0.0001 && angleAt(a, b, c2, 360) >= 180 &&
-        angleAt(b, c2, c1, 360) >= 180 && angleAt(c2, c1, a, 360) >= 180 &&
-        angleAt(c1, a, b, 360) >= 180)
+    c1 = behind(a, thickness, d - halfAngle(cornerAngle(toB, directionTo(a, p0), 360)));
+    if (cornerAngle(toB, directionTo(a, c1), 360) > 140) c1 = behind(a, thickness, perp);
+    c2 = behind(b, thickness, d - halfAngle(cornerAngle(toA, directionTo(b, p3), 360)));
+    if (cornerAngle(directionTo(b, c2), toA, 360) > 140) c2 = behind(b, thickness, perp);
+    if (distance(c1, c2) >= 0.0001 && isAtLeast180(a, b, c2) && isAtLeast180(b, c2, c1) &&
+        isAtLeast180(c2, c1, a) && isAtLeast180(c1, a, b))
         return 2;
     c1 = behind({(a.x + b.x) / 2, (a.y + b.y) / 2}, thickness, perp);
     return 1;
@@ -150,8 +153,9 @@ int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallL
     sectorZRange(map, sector, &zTop, nullptr, nullptr, &zBottom);
     if (zTop >= zBottom) return 0;
     if (style.neighbourHeights && sectorWallsInMap(map, sector)) {
-        zTop = neighbourhoodHeight(map, sector, false);
-        zBottom = neighbourhoodHeight(map, sector, true);
+        neighbourhoodHeights_t heights = neighbourhoodHeights(map, sector);
+        zTop = heights.ceiling;
+        zBottom = heights.floor;
     }
     const sector_t& s = map.sectors[sector];
     // Walls of the sector that lie outside the wall table cannot be read.

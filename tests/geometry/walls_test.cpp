@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <random>
 
 #include "base/log.h"
@@ -88,6 +90,50 @@ TEST(Walls, BackCornersOfWorkedCorners) {
         EXPECT_EQ(wallBackCorners(c.p0, c.a, c.b, c.p3, 32, c1, c2), c.result);
         expectNear(c1, c.c1.x, c.c1.y);
         if (c.result == 2) expectNear(c2, c.c2.x, c.c2.y);
+    }
+}
+
+// wallBackCorners as first written, every angle measured on its own.
+int32_t angleByAngleBackCorners(xy_t p0, xy_t a, xy_t b, xy_t p3, double thickness, xy_t& c1, xy_t& c2) {
+    const double pi = 3.141592653589793;
+    auto round = [](double v) { return int32_t(std::nearbyint(v)); };
+    auto behind = [&](xy_t from, double angle) {
+        return xy_t{from.x - thickness * std::cos(angle * pi / 180), from.y - thickness * std::sin(angle * pi / 180)};
+    };
+    int32_t d = round(std::atan2(a.y - b.y, a.x - b.x) * 180 / pi + 360) % 360;
+    int32_t perp = d - 90;
+    c1 = behind(a, d - round(angleAt(b, a, p0, 360)) / 2);
+    if (angleAt(b, a, c1, 360) > 140) c1 = behind(a, perp);
+    c2 = behind(b, d - round(angleAt(a, b, p3, 360)) / 2);
+    if (angleAt(c2, b, a, 360) > 140) c2 = behind(b, perp);
+    if (distance(c1, c2) >= 0.0001 && angleAt(a, b, c2, 360) >= 180 &&
+        angleAt(b, c2, c1, 360) >= 180 && angleAt(c2, c1, a, 360) >= 180 && angleAt(c1, a, b, 360) >= 180)
+        return 2;
+    c1 = behind({(a.x + b.x) / 2, (a.y + b.y) / 2}, perp);
+    return 1;
+}
+
+// Each direction measured once, the corner sides told by the cross product
+// where it is plain: the same corners to the last bit, on grid corners
+// (straight runs, spikes, doubled points, short walls) and on scattered ones.
+TEST(Walls, BackCornersAreTheAngleByAngleOnes) {
+    std::mt19937 random(12);
+    std::uniform_int_distribution<int32_t> grid(-3, 3), wide(-4000, 4000);
+    std::uniform_real_distribution<double> thickness(0.5, 100);
+    for (int32_t i = 0; i < 40000; ++i) {
+        auto pick = [&]() {
+            return i % 2 == 0 ? xy_t{double(grid(random) * 16), double(grid(random) * 16)}
+                              : xy_t{double(wide(random)), double(wide(random))};
+        };
+        xy_t p0 = pick(), a = pick(), b = pick(), p3 = pick();
+        double t = i % 4 < 2 ? 32 : thickness(random);
+        xy_t c1{}, c2{}, r1{}, r2{};
+        int32_t got = wallBackCorners(p0, a, b, p3, t, c1, c2);
+        ASSERT_EQ(got, angleByAngleBackCorners(p0, a, b, p3, t, r1, r2)) << i;
+        EXPECT_EQ(std::memcmp(&c1, &r1, sizeof c1), 0) << i;
+        if (got == 2) {
+            EXPECT_EQ(std::memcmp(&c2, &r2, sizeof c2), 0) << i;
+        }
     }
 }
 
