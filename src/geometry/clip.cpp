@@ -18,28 +18,29 @@ void reportFailure(const area_t& area) {
 
 }  // namespace
 
-void areaClip(area_t* area) {
+void areaClip(area_t* area, bool shapesClean) {
     if (!area) return;
     size_t points = 0;
     for (const shape_t& shape : area->shapes) points += size_t(shape.count);
     clipBudget_t budget;
     budget.steps = stepsPerPoint * points;
     budget.refusals = points / pointsPerRefusal + spareRefusals;
-    areaClipWithin(area, budget);
+    areaClipWithin(area, budget, shapesClean);
 }
 
-void areaClipWithin(area_t* area, clipBudget_t budget) {
+void areaClipWithin(area_t* area, clipBudget_t budget, bool shapesClean) {
     if (!area || area->shapes.empty()) return;
     shape_t piece;
-    // The shapes given are cleaned on their first visit; the pieces of splits
-    // (the first piece left in place, the appended ones) are clean already.
+    // The shapes given are cleaned on their first visit, unless known to be
+    // clean; the pieces of splits (the first piece left in place, the
+    // appended ones) are clean already.
     size_t given = area->shapes.size();
     bool clean = false;
     std::vector<shapeTurns_t> turns(given);
     shapeTurns_t pieceTurns;
     size_t i = 0;
     while (i < area->shapes.size()) {
-        int32_t r = clipPieceWithin(&area->shapes[i], &piece, budget, clean || i >= given, turns[i], pieceTurns);
+        int32_t r = clipPieceWithin(&area->shapes[i], &piece, budget, shapesClean || clean || i >= given, turns[i], pieceTurns);
         if (r == clipConvex) {
             ++i;
             clean = false;

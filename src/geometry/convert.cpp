@@ -55,7 +55,7 @@ sectorCutResult_t cutSlab(const map_t& map, int32_t sector, area_t& area, int32_
                           const convertOptions_t& options) {
     if (options.playable) return Sector2Pieces(map, sector, area, mode, options.shortestEdge);
     if (Sector2Area(&map, sector, &area, mode) != 0) return sectorCutDropped;
-    areaClip(&area);
+    areaClip(&area, true);
     return sectorCutFilled;
 }
 

@@ -127,7 +127,7 @@ std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
 // Puts the largest loop first and the non-empty inner loops after it, by
 // rightmost x, largest first. Returns the largest size, the bridging reach.
 double orderLoops(std::vector<loop_t>& loops) {
-    logMessage("Total: " + std::to_string(loops.size()) + " loops", 3);
+    if (logShows(3)) logMessage("Total: " + std::to_string(loops.size()) + " loops", 3);
     size_t outer = 0;
     double reach = 0;
     for (size_t i = 0; i < loops.size(); ++i) {
@@ -510,8 +510,9 @@ int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode
     if (loops.size() > 1) reach = orderLoops(loops);
     if (!loops.empty() && !mergeLoops(loops, reach, sector)) return 1;
 
-    logMessage("Copying outer loop", 3);
-    if (!loops.empty()) cleanShape(&loops[0].shape);
+    if (logShows(3)) logMessage("Copying outer loop", 3);
+    // Each loop was cleaned as it was walked: only a merged one needs it again.
+    if (loops.size() > 1) cleanShape(&loops[0].shape);
     if (loops.empty() || loops[0].shape.count < 3) {
         logWarning("Sector2Area:: " + sectorText(sector) + " is too small to process");
         return 1;

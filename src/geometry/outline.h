@@ -18,10 +18,10 @@ enum outlineMode_t : int32_t {
     outlineLabels = 2,
 };
 
-// Fills the zeroed area with the sector's outline as one shape. Result 0 when
-// the area is filled, or when the map or area is missing or the index is out
-// of range (nothing done); 1 when the sector must be dropped (logged and
-// counted).
+// Fills the zeroed area with the sector's outline as one shape, as cleanShape
+// leaves it. Result 0 when the area is filled, or when the map or area is
+// missing or the index is out of range (nothing done); 1 when the sector must
+// be dropped (logged and counted).
 int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode);
 
 // What the outline edge leaving wall `index` carries in `mode`: its tile, or

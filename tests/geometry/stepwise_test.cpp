@@ -373,6 +373,11 @@ TEST(StepwiseComparison, CleaningAndOrientationTakeTheSameDecisions) {
         cleanShape(&fast);
         stepwise::cleanStepwise(&slow);
         ASSERT_EQ(textOf({fast}), textOf({slow})) << "trial " << trial;
+        // A clean outline is left as it is: the outlines handed on clean are
+        // not cleaned again.
+        shape_t again = fast;
+        cleanShape(&again);
+        ASSERT_EQ(textOf({again}), textOf({fast})) << "trial " << trial;
         fast = shapeOf(points);
         slow = shapeOf(points);
         ASSERT_EQ(isCounterClockwise(&fast), stepwise::counterClockwiseStepwise(&slow)) << "trial " << trial;
