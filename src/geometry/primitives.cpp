@@ -219,7 +219,7 @@ int cornerSide(xy_t a, xy_t b, xy_t c) {
 
 bool isReflexCorner(xy_t a, xy_t b, xy_t c) {
     int side = cornerSide(a, b, c);
-    return side != 0 ? side < 0 : angleAt(a, b, c, 360) >= 180;
+    return side != 0 ? side < 0 : angleAt(a, b, c, 360) > 180;
 }
 
 bool isAtMost180(xy_t a, xy_t b, xy_t c) {

@@ -74,6 +74,32 @@ TEST(Primitives, AngleAtWrapsIntoRange) {
     EXPECT_EQ(angleBetween(l1, l2, 360), angleAt({0, 10}, {0, 0}, {10, 0}, 360));
 }
 
+// The corner tests answer what the angle says: by the cross product where
+// its sign is plain, by the angle itself where the corner is nearly straight,
+// a straight corner (exactly 180) being neither reflex nor below 180.
+TEST(Primitives, CornerTestsAgreeWithTheAngle) {
+    struct Case {
+        xy_t a, b, c;
+    } cases[] = {
+        {{-10, 0}, {0, 0}, {10, 0}},        // straight along x
+        {{0, -10}, {0, 0}, {0, 10}},        // straight along y
+        {{-10, -10}, {0, 0}, {10, 10}},     // straight on the diagonal
+        {{0, 10}, {0, 0}, {10, 0}},         // 90
+        {{10, 0}, {0, 0}, {0, 10}},         // 270
+        {{10, 0}, {0, 0}, {10, 0}},         // spike
+        {{-1e9, 0}, {0, 0}, {1e9, 1e-7}},   // just off straight, either way
+        {{-1e9, 0}, {0, 0}, {1e9, -1e-7}},
+        {{-10, -1}, {0, 0}, {10, 0}},       // 185.7
+    };
+    for (const Case& c : cases) {
+        double angle = angleAt(c.a, c.b, c.c, 360);
+        SCOPED_TRACE(angle);
+        EXPECT_EQ(isReflexCorner(c.a, c.b, c.c), angle > 180);
+        EXPECT_EQ(isAtMost180(c.a, c.b, c.c), angle <= 180);
+        EXPECT_EQ(isAtLeast180(c.a, c.b, c.c), angle >= 180);
+    }
+}
+
 TEST(Primitives, IntersectSegments) {
     xy_t x{-1, -1};
     // Crossing in the middle.
