@@ -156,14 +156,16 @@ bool liesOnEdge(xy_t p, xy_t a, xy_t b) {
     return (p.x - a.x) / (b.x - a.x) == (p.y - a.y) / (b.y - a.y);
 }
 
-// The outer loop's edges in consecutive runs, each with the span of its
+// The outer loop's edges in consecutive runs, each with the spans of its
 // edges' heights, so that a bridge's ray passes over the runs that lie
-// wholly above or below it. A splice lengthens the run of its edge alone.
+// wholly above or below it, and of their x, so that the runs nearest the
+// ray's start are looked at first and those wholly beyond the nearest
+// crossing not at all. A splice lengthens the run of its edge alone.
 const int32_t spanEdges = 32;
 
 struct edgeRun_t {
     int32_t edges = 0;
-    heightSpan_t span;
+    edgeSpans_t spans;
 };
 
 // The outer loop while holes are joined in: its points stay where they were
@@ -177,6 +179,11 @@ struct joinedLoop_t {
     const point_t& at(int32_t k) const { return pool[size_t(order[size_t(k)])]; }
 };
 
+// Takes edge k into the run's spans.
+void widenEdge(const joinedLoop_t& outer, edgeRun_t& run, int32_t k) {
+    widenSpans(run.spans, toXY(outer.at(k)), toXY(outer.at(k + 1 == outer.count() ? 0 : k + 1)));
+}
+
 // Runs of spanEdges over edges first to end - 1; the last edge of a run
 // ends at the point after it.
 std::vector<edgeRun_t> makeRuns(const joinedLoop_t& outer, int32_t first, int32_t end) {
@@ -185,8 +192,7 @@ std::vector<edgeRun_t> makeRuns(const joinedLoop_t& outer, int32_t first, int32_
         edgeRun_t run;
         run.edges = std::min(spanEdges, end - start);
         int32_t stop = start + run.edges;
-        for (int32_t k = start; k < stop; ++k) widenSpan(run.span, outer.at(k).y);
-        widenSpan(run.span, outer.at(stop == outer.count() ? 0 : stop).y);
+        for (int32_t k = start; k < stop; ++k) widenEdge(outer, run, k);
         runs.push_back(run);
     }
     return runs;
@@ -213,8 +219,8 @@ void regroup(edgeRuns_t& runs) {
         runGroup_t& group = runs.groups[r / groupRuns];
         group.runs += 1;
         group.whole.edges += runs.runs[r].edges;
-        widenSpan(group.whole.span, runs.runs[r].span.low);
-        widenSpan(group.whole.span, runs.runs[r].span.high);
+        widenSpan(group.whole.spans.y, runs.runs[r].spans.y.low);
+        widenSpan(group.whole.spans.y, runs.runs[r].spans.y.high);
     }
 }
 
@@ -237,9 +243,9 @@ void spliceRuns(const joinedLoop_t& outer, edgeRuns_t& runs, int32_t k, int32_t 
     edgeRun_t& run = runs.runs[r];
     run.edges += added;
     group.whole.edges += added;
-    for (int32_t q = k + 1; q <= k + added; ++q) {
-        widenSpan(run.span, outer.at(q).y);
-        widenSpan(group.whole.span, outer.at(q).y);
+    for (int32_t q = k; q <= k + added; ++q) {
+        widenEdge(outer, run, q);
+        widenSpan(group.whole.spans.y, outer.at(q).y);
     }
     if (run.edges < 2 * spanEdges) return;
     std::vector<edgeRun_t> pieces = makeRuns(outer, start, start + run.edges);
@@ -249,56 +255,77 @@ void spliceRuns(const joinedLoop_t& outer, edgeRuns_t& runs, int32_t k, int32_t 
     if (group.runs >= 2 * groupRuns) regroup(runs);
 }
 
-// Finds where the inner loop's point p joins the outer loop: the first edge
-// it lies on, else the nearest crossing of a ray toward growing x (the last
-// edge wins among equal distances). False when neither exists. Both tests
-// look only at the edges that reach the height of p, in edge order; the
-// others can neither hold p nor meet the ray.
-bool findBridge(const joinedLoop_t& outer, const edgeRuns_t& runs, xy_t p, double reach, int32_t& edge,
-                xy_t& bridge, std::vector<int32_t>& nearby) {
-    auto from = [&](int32_t k) { return toXY(outer.at(k)); };
-    auto to = [&](int32_t k) { return toXY(outer.at(k + 1 == outer.count() ? 0 : k + 1)); };
-    nearby.clear();
+// A run of edges that may meet a bridge's ray: its first edge and its
+// spans.
+struct nearRun_t {
+    int32_t start;
+    const edgeRun_t* run;
+};
+
+// The runs whose heights the ray toward growing x from p may meet, in edge
+// order.
+void runsNear(const edgeRuns_t& runs, xy_t p, std::vector<nearRun_t>& near) {
+    near.clear();
     int32_t start = 0;
     size_t first = 0;
     for (const runGroup_t& group : runs.groups) {
         size_t last = first + group.runs;
-        if (!mayMeetRayInSpan(p, group.whole.span)) {
+        if (!mayMeetRayInSpan(p, group.whole.spans.y)) {
             start += group.whole.edges;
             first = last;
             continue;
         }
         for (size_t r = first; r < last; ++r) {
             const edgeRun_t& run = runs.runs[r];
-            int32_t end = start + run.edges;
-            if (mayMeetRayInSpan(p, run.span)) {
-                for (int32_t k = start; k < end; ++k)
-                    if (mayMeetRayAlongX(p, from(k), to(k))) nearby.push_back(k);
-            }
-            start = end;
+            if (mayMeetRayInSpan(p, run.spans.y)) near.push_back({start, &run});
+            start += run.edges;
         }
         first = last;
     }
-    for (int32_t k : nearby) {
-        if (liesOnEdge(p, from(k), to(k))) {
-            edge = k;
-            bridge = p;
-            return true;
-        }
-    }
+}
+
+// Finds where the inner loop's point p joins the outer loop: the first edge
+// it lies on, else the nearest crossing of a ray toward growing x (the last
+// edge wins among equal distances). False when neither exists. Both tests
+// look only at the edges that reach the height of p; the runs of them are
+// taken from the nearest x on, so that the runs beyond the nearest crossing
+// found so far can be passed over. An edge p lies on reaches to the left of
+// p, so its run is never passed over.
+bool findBridge(const joinedLoop_t& outer, const edgeRuns_t& runs, xy_t p, double reach, int32_t& edge,
+                xy_t& bridge, std::vector<nearRun_t>& near) {
+    auto from = [&](int32_t k) { return toXY(outer.at(k)); };
+    auto to = [&](int32_t k) { return toXY(outer.at(k + 1 == outer.count() ? 0 : k + 1)); };
+    runsNear(runs, p, near);
+    std::sort(near.begin(), near.end(),
+              [](const nearRun_t& a, const nearRun_t& b) { return a.run->spans.x.low < b.run->spans.x.low; });
+    int32_t onEdge = -1;
     bool found = false;
     double best = reach;
     line_t ray = makeLine(p, {p.x + reach, p.y});
-    for (int32_t k : nearby) {
-        xy_t q;
-        if (!intersectSegmentTo(ray, from(k), to(k), &q)) continue;
-        double d = distance(p, q);
-        if (d <= best) {
-            best = d;
-            bridge = q;
-            edge = k;
-            found = true;
+    for (const nearRun_t& n : near) {
+        if (!mayMeetRayWithin(p, reach, n.run->spans, best)) continue;
+        for (int32_t k = n.start; k < n.start + n.run->edges; ++k) {
+            xy_t a = from(k), b = to(k);
+            if (!mayMeetRayAlongX(p, a, b)) continue;
+            if (liesOnEdge(p, a, b)) {
+                if (onEdge < 0 || k < onEdge) onEdge = k;
+                continue;
+            }
+            xy_t q;
+            if (!intersectSegmentTo(ray, a, b, &q)) continue;
+            double d = distance(p, q);
+            if (d < best || (d == best && (!found || k > edge))) {
+                best = d;
+                bridge = q;
+                edge = k;
+                found = true;
+            }
         }
+    }
+    if (onEdge >= 0) {
+        edge = onEdge;
+        bridge = p;
+        return true;
     }
     return found;
 }
@@ -324,7 +351,7 @@ bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
     outer.pool = std::move(shape.points);
     outer.order.resize(outer.pool.size());
     for (size_t i = 0; i < outer.order.size(); ++i) outer.order[i] = int32_t(i);
-    std::vector<int32_t> nearby;
+    std::vector<nearRun_t> near;
     edgeRuns_t runs;
     runs.runs = makeRuns(outer, 0, outer.count());
     regroup(runs);
@@ -334,7 +361,7 @@ bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
         const loop_t& inner = loops[j];
         int32_t edge = 0;
         xy_t bridge;
-        if (!findBridge(outer, runs, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge, nearby)) {
+        if (!findBridge(outer, runs, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge, near)) {
             logError("Sector2Area:: failed to merge innerLoop[" + std::to_string(j) + "] to " + sectorText(sector));
             joined = false;
             break;

@@ -161,6 +161,34 @@ bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span) {
     return !(p.y > span.high + margin || p.y < span.low - margin);
 }
 
+void widenSpans(edgeSpans_t& spans, xy_t a, xy_t b) {
+    widenSpan(spans.x, a.x);
+    widenSpan(spans.x, b.x);
+    widenSpan(spans.y, a.y);
+    widenSpan(spans.y, b.y);
+    double rise = std::fabs(b.y - a.y);
+    if (rise != rise) {
+        spans.rise = 0;
+    } else if (rise > 0 && rise < spans.rise) {
+        spans.rise = rise;
+    }
+}
+
+bool mayMeetRayWithin(xy_t p, double reach, const edgeSpans_t& spans, double best) {
+    // With the ray level, the crossing's x is p.x plus the ray's length
+    // times its parameter on the ray, off by a few units of 2^-53 of the
+    // edge's x extent and of its start's distance from p; so is the distance.
+    // That holds while no product of the crossing test overflows or sinks
+    // below the normal numbers, which the sizes of the spans and of the
+    // least rise rule out. The margin holds the error many times over; a
+    // span that is not plain rules nothing out.
+    const heightSpan_t &x = spans.x, &y = spans.y;
+    double size = std::fabs(p.x) + std::fabs(p.y) + reach + std::fabs(x.low) + std::fabs(x.high) + std::fabs(y.low) +
+                  std::fabs(y.high);
+    if (!(size < 0x1p400) || !(reach * spans.rise >= 0x1p-800)) return true;
+    return !(x.low - p.x > best + 0x1p-40 * size);
+}
+
 std::vector<box_t> runBounds(const shape_t& shape, int32_t runEdges, bool& plain) {
     int32_t n = shape.count;
     plain = true;

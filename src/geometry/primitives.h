@@ -95,6 +95,20 @@ inline void widenSpan(heightSpan_t& span, double y) {
 // False only where mayMeetRayAlongX(p, a, b) is false for every edge a-b
 // whose two heights the span was widened by.
 bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span);
+// What the ray of mayMeetRayWithin needs to know of a run of edges: the
+// spans of their ends' x and heights, and the least amount other than zero
+// by which one of them rises or falls (zero where that is not a number).
+struct edgeSpans_t {
+    heightSpan_t x, y;
+    double rise = INFINITY;
+};
+// Takes the edge from a to b into the spans.
+void widenSpans(edgeSpans_t& spans, xy_t a, xy_t b);
+// False only where every crossing that intersectSegmentTo finds of the ray
+// makeLine(p, {p.x + reach, p.y}) with an edge taken into the spans lies
+// farther than `best` from p (by distance): the edges lie beyond p.x + best
+// by more than rounding bridges.
+bool mayMeetRayWithin(xy_t p, double reach, const edgeSpans_t& spans, double best);
 
 // Which side of 180 degrees angleAt(a, b, c, 360) lies on, told from the
 // cross product of the two edges where that is plain: +1 below 180, -1

@@ -18,6 +18,7 @@
 #include "geometry/clip.h"
 #include "geometry/outline.h"
 #include "geometry/shapeops.h"
+#include "support/largemaps.h"
 #include "support/logcapture.h"
 #include "support/mapbuilder.h"
 #include "support/roomshapes.h"
@@ -218,6 +219,82 @@ bool areaClipStepwise(area_t* area, clipBudget_t budget) {
         piece = shape_t{};
     }
     return true;
+}
+
+// The sector's loops as the outline takes them: walked wall by wall, each
+// cleaned, the largest first and the others by rightmost x, largest first;
+// then each inner loop joined in where a scan of every edge finds its
+// rightmost point on an edge (the first) or its ray's nearest crossing (the
+// last among equal distances), and the whole cleaned. False when one cannot
+// be joined.
+bool outlineStepwise(const map_t& map, shape_t& outline) {
+    struct loop_t {
+        shape_t shape;
+        int32_t rightmost = 0;
+        double size = 0;
+    };
+    const sector_t& sector = map.sectors[0];
+    std::vector<loop_t> loops;
+    for (int32_t start = sector.firstWall, w = start; w < sector.firstWall + sector.wallCount; ++w) {
+        if (map.walls[w].nextPoint != start) continue;
+        loop_t loop;
+        for (int32_t k = start; k <= w; ++k)
+            loop.shape.points.push_back({double(map.walls[k].x), double(map.walls[k].y), edgeValueOf(map, 0, k, 0)});
+        loop.shape.count = int32_t(loop.shape.points.size());
+        cleanStepwise(&loop.shape);
+        for (int32_t i = 1; i < loop.shape.count; ++i)
+            if (loop.shape.points[i].x > loop.shape.points[loop.rightmost].x) loop.rightmost = i;
+        if (loop.shape.count > 0) {
+            box_t box = shapeBounds(loop.shape);
+            loop.size = roundHalfEven(distanceBetween({box.minX, box.minY}, {box.maxX, box.maxY}));
+        }
+        loops.push_back(loop);
+        start = w + 1;
+    }
+    size_t outer = 0;
+    for (size_t i = 1; i < loops.size(); ++i)
+        if (loops[i].size > loops[outer].size) outer = i;
+    std::swap(loops[0], loops[outer]);
+    double reach = loops[0].size;
+    std::vector<loop_t> inner;
+    for (size_t i = 1; i < loops.size(); ++i)
+        if (loops[i].shape.count > 0) inner.push_back(loops[i]);
+    std::stable_sort(inner.begin(), inner.end(), [](const loop_t& a, const loop_t& b) {
+        return a.shape.points[a.rightmost].x > b.shape.points[b.rightmost].x;
+    });
+    std::vector<point_t> points = loops[0].shape.points;
+    for (const loop_t& hole : inner) {
+        xy_t p = toXY(hole.shape.points[hole.rightmost]);
+        int32_t n = int32_t(points.size()), edge = -1;
+        xy_t bridge = p;
+        for (int32_t k = 0; k < n && edge < 0; ++k) {
+            xy_t a = toXY(points[k]), b = toXY(points[(k + 1) % n]);
+            bool on = a.x <= p.x && p.x <= b.x && a.y <= p.y && p.y <= b.y &&
+                      (b.x == a.x || b.y == a.y || (p.x - a.x) / (b.x - a.x) == (p.y - a.y) / (b.y - a.y));
+            if (on) edge = k;
+        }
+        line_t ray = makeLine(p, {p.x + reach, p.y});
+        double best = reach;
+        for (int32_t k = 0, onEdge = edge; k < n && onEdge < 0; ++k) {
+            xy_t q;
+            if (!intersectSegments(ray, makeLine(toXY(points[k]), toXY(points[(k + 1) % n])), &q)) continue;
+            double d = distanceBetween(p, q);
+            if (d <= best) {
+                best = d;
+                bridge = q;
+                edge = k;
+            }
+        }
+        if (edge < 0) return false;
+        std::vector<point_t> cut = {{bridge.x, bridge.y, -1}};
+        for (int32_t i = 0; i <= hole.shape.count; ++i)
+            cut.push_back(hole.shape.points[(hole.rightmost + i) % hole.shape.count]);
+        cut.push_back({bridge.x, bridge.y, points[edge].edgeTile});
+        points.insert(points.begin() + edge + 1, cut.begin(), cut.end());
+    }
+    outline.points = points;
+    outline.count = int32_t(points.size());
+    return cleanStepwise(&outline);
 }
 
 }  // namespace stepwise
@@ -504,12 +581,13 @@ TEST(StepwiseComparison, AreaClippingGivesTheSamePiecesAndSpendsTheSameBudget) {
 
 // The hole bridging looks only at the edges that may meet its ray: every
 // edge it passes over must be one the crossing test refuses, down to values
-// an ulp apart and large coordinates, and every run of edges it passes
-// over must hold only such edges.
+// an ulp apart and large coordinates, every run of edges it passes over
+// must hold only such edges, and every run it passes over for its x only
+// edges crossed farther away.
 TEST(StepwiseComparison, BridgingSkipsOnlyEdgesTheRayCannotMeet) {
     std::mt19937_64 random(5);
     std::uniform_real_distribution<double> unit(-1, 1);
-    int skipped = 0;
+    int skipped = 0, beyond = 0;
     for (int trial = 0; trial < 200000; ++trial) {
         double scale = std::ldexp(1.0, int(random() % 60) - 10);
         double base = std::round(unit(random) * scale);
@@ -538,13 +616,26 @@ TEST(StepwiseComparison, BridgingSkipsOnlyEdgesTheRayCannotMeet) {
         if (meets || std::isnan(span.low)) {
             ASSERT_TRUE(mayMeetRayInSpan(p, span)) << std::hexfloat << p.y << " " << a.y << " " << b.y;
         }
+        // A run passed over for lying beyond the nearest crossing so far
+        // holds no edge crossed at that distance or nearer, for a distance a
+        // few ulps or a hair short of the edge's nearer end.
+        line_t ray = makeLine(p, {p.x + reach, p.y});
+        edgeSpans_t across;
+        widenSpans(across, a, b);
+        double best = near(std::min(a.x, b.x) - p.x) * (1 - (random() % 2 ? std::ldexp(1.0, -20 - int(random() % 33)) : 0));
+        xy_t q;
+        if (!mayMeetRayWithin(p, reach, across, best) && intersectSegmentTo(ray, a, b, &q)) {
+            ++beyond;
+            ASSERT_GT(distance(p, q), best) << std::hexfloat << p.x << " " << p.y << " " << a.x << " " << a.y << " "
+                                            << b.x << " " << b.y << " " << best;
+        }
         if (meets) continue;
         ++skipped;
-        line_t ray = makeLine(p, {p.x + reach, p.y});
         ASSERT_FALSE(intersectSegments(ray, makeLine(a, b), nullptr))
             << std::hexfloat << p.x << " " << p.y << " " << a.x << " " << a.y << " " << b.x << " " << b.y;
     }
     EXPECT_GT(skipped, 1000);
+    EXPECT_GT(beyond, 1000);
 }
 
 // The convex split passes over runs of edges off the ray's line: a run
@@ -590,3 +681,54 @@ TEST(StepwiseComparison, SplitRaysSkipOnlyEdgesTheyCannotMeet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holes of every kind on a coarse grid, so that many share a rightmost x, a
+// ray's height or a point, some touch the room's walls or each other, and
+// now and then one lies outside.
+map_t randomHall(std::mt19937& random) {
+    int32_t size = 40 * (2 + int32_t(random() % 12));
+    std::vector<roomLoop_t> loops = {rectangleLoop(0, 0, size, size)};
+    for (int32_t holes = 1 + int32_t(random() % 60); holes > 0; --holes) {
+        int32_t x = 10 * int32_t(random() % uint32_t(size / 10)), y = 10 * int32_t(random() % uint32_t(size / 10));
+        int32_t s = 5 * (1 + int32_t(random() % 4));
+        switch (random() % 4) {
+            case 0: loops.push_back(pillarLoop(x, y, s)); break;
+            case 1: loops.push_back({{x, y - s}, {x - s, y}, {x, y + s}, {x + s, y}}); break;
+            case 2: loops.push_back({{x, y - s}, {x - s, y + s}, {x + s, y + s}}); break;
+            default: loops.push_back({{x, y}, {x - s, y + s / 2}, {x - s, y - s / 2}}); break;
+        }
+    }
+    map_t map;
+    addSector(map, loops, 0, -1024);
+    return map;
+}
+
+}  // namespace
+
+// The hole bridging against a scan of the whole outline for every hole, on
+// random halls and on the large regular and scattered ones, whose runs of
+// edges are cut up and regrouped as holes are joined in.
+TEST(StepwiseComparison, BridgingJoinsTheHolesWhereAWholeScanDoes) {
+    std::mt19937 random(41);
+    int32_t failed = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        map_t map = trial % 20 == 0   ? pillarHall(1 + trial / 2)
+                    : trial % 20 == 1 ? scatteredPillarHall(1 + trial, uint32_t(trial))
+                                      : randomHall(random);
+        area_t area;
+        int32_t result = 0;
+        loggedLines(0, [&] { result = Sector2Area(&map, 0, &area, 0); });
+        shape_t slow;
+        bool slowDone = stepwise::outlineStepwise(map, slow);
+        ASSERT_EQ(result, slowDone ? 0 : 1) << "trial " << trial;
+        if (!slowDone) {
+            ++failed;
+            continue;
+        }
+        ASSERT_EQ(textOf(area.shapes), textOf({slow})) << "trial " << trial;
+    }
+    EXPECT_GT(failed, 5);
+    EXPECT_LT(failed, 200);
+}
