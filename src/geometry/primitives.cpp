@@ -528,18 +528,34 @@ namespace {
 
 double lineNorm(const line_t& line) { return std::sqrt(line.a * line.a + line.b * line.b); }
 
-// slopeZ with the line's norm taken once for all the points of a sector.
-int32_t slopeZWithNorm(const line_t& line, double norm, int32_t z, int16_t slope, xy_t point) {
+// The distance of a point from the line, times its norm, as slopeZ takes it.
+double scaledDistance(const line_t& line, xy_t point) { return line.a * point.x + line.b * point.y + line.c; }
+
+// slopeZ of a point whose scaledDistance is given, with the line's norm
+// taken once for all the points of a sector.
+int32_t slopeZAt(const line_t& line, double norm, int32_t z, int16_t slope, double scaled) {
     // A zero-length first wall gives no direction to slope along: flat.
     if (slope == 0 || (line.a == 0 && line.b == 0)) return z;
-    double distance = (line.a * point.x + line.b * point.y + line.c) / norm;
+    double distance = scaled / norm;
     return clampToInt32(roundHalfEven(z - distance * (slope / 256.0)));
+}
+
+// The least and greatest heights of a surface at height z and slope `slope`
+// over points whose scaledDistance lies in [nearest, farthest]. The height
+// is a monotone function of that distance, each of its steps (the division,
+// the product, the difference, the rounding and the clamp) rounding
+// monotonically, so the extreme heights are those at the extreme distances.
+void widenHeights(const line_t& line, double norm, int32_t z, int16_t slope, double nearest, double farthest,
+                  int32_t& low, int32_t& high) {
+    int32_t a = slopeZAt(line, norm, z, slope, nearest), b = slopeZAt(line, norm, z, slope, farthest);
+    low = std::min({low, a, b});
+    high = std::max({high, a, b});
 }
 
 }  // namespace
 
 int32_t slopeZ(const line_t& line, int32_t z, int16_t slope, xy_t point) {
-    return slopeZWithNorm(line, lineNorm(line), z, slope, point);
+    return slopeZAt(line, lineNorm(line), z, slope, scaledDistance(line, point));
 }
 
 void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* ceilMax,
@@ -552,28 +568,17 @@ void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* c
     bool floorSloped = (s.floorStat & surfaceSloped) != 0 && (floorMin || floorMax);
     bool ceilingSloped = (s.ceilingStat & surfaceSloped) != 0 && (ceilMin || ceilMax);
     // A sector whose walls leave the table keeps its plain heights.
-    if ((floorSloped || ceilingSloped) && sectorWallsInMap(map, sector)) {
+    if ((floorSloped || ceilingSloped) && sectorWallsInMap(map, sector) && s.wallCount > 0) {
         line_t line = slopeLine(map, sector);
         double norm = lineNorm(line);
-        for (int32_t w = s.firstWall; w < s.firstWall + s.wallCount; ++w) {
-            xy_t p = wallPoint(map.walls[w]);
-            if (floorSloped) {
-                int32_t h = slopeZWithNorm(line, norm, s.floorZ, s.floorSlope, p);
-                if (h > fMax) {
-                    fMax = h;
-                } else if (h < fMin) {
-                    fMin = h;
-                }
-            }
-            if (ceilingSloped) {
-                int32_t h = slopeZWithNorm(line, norm, s.ceilingZ, s.ceilingSlope, p);
-                if (h < cMin) {
-                    cMin = h;
-                } else if (h > cMax) {
-                    cMax = h;
-                }
-            }
+        double nearest = scaledDistance(line, wallPoint(map.walls[s.firstWall])), farthest = nearest;
+        for (int32_t w = s.firstWall + 1; w < s.firstWall + s.wallCount; ++w) {
+            double d = scaledDistance(line, wallPoint(map.walls[w]));
+            nearest = std::min(nearest, d);
+            farthest = std::max(farthest, d);
         }
+        if (floorSloped) widenHeights(line, norm, s.floorZ, s.floorSlope, nearest, farthest, fMin, fMax);
+        if (ceilingSloped) widenHeights(line, norm, s.ceilingZ, s.ceilingSlope, nearest, farthest, cMin, cMax);
     }
     if (ceilMin) *ceilMin = cMin;
     if (ceilMax) *ceilMax = cMax;

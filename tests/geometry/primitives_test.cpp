@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "geometry/area.h"
 #include "support/sectormaps.h"
@@ -297,6 +299,43 @@ TEST(Primitives, SectorZRange) {
     sectorZRange(map, 1, &only, &only, &only, &only);
     sectorZRange(map, -1, &only, &only, &only, &only);
     EXPECT_EQ(only, 77);
+}
+
+// The extreme heights are taken at the extreme distances from the first
+// wall: they must be the extremes of slopeZ over every wall point, on steep
+// and gentle slopes, far-flung points and rounding ties.
+TEST(Primitives, SectorZRangeIsTheExtremeOfEveryWallPoint) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> near(-64, 64), far(-2000000000, 2000000000), count(3, 12);
+    std::uniform_int_distribution<int32_t> slope(-32768, 32767), height(-100000, 100000);
+    for (int trial = 0; trial < 4000; ++trial) {
+        roomLoop_t loop;
+        for (int32_t i = count(random); i > 0; --i) {
+            bool wide = trial % 3 == 0;
+            loop.push_back({wide ? far(random) : near(random) * 16, wide ? far(random) : near(random) * 8});
+        }
+        map_t map = mapWithSector({loop}, height(random), height(random));
+        sector_t& s = map.sectors[0];
+        s.floorStat = s.ceilingStat = surfaceSloped;
+        s.floorSlope = int16_t(trial % 5 == 0 ? 256 : slope(random));
+        s.ceilingSlope = int16_t(slope(random));
+        line_t line = slopeLine(map, 0);
+        int32_t fMin = s.floorZ, fMax = s.floorZ, cMin = s.ceilingZ, cMax = s.ceilingZ;
+        for (const wall_t& wall : map.walls) {
+            int32_t f = slopeZ(line, s.floorZ, s.floorSlope, wallPoint(wall));
+            int32_t c = slopeZ(line, s.ceilingZ, s.ceilingSlope, wallPoint(wall));
+            fMin = std::min(fMin, f);
+            fMax = std::max(fMax, f);
+            cMin = std::min(cMin, c);
+            cMax = std::max(cMax, c);
+        }
+        int32_t got[4] = {};
+        sectorZRange(map, 0, &got[0], &got[1], &got[2], &got[3]);
+        EXPECT_EQ(got[0], cMin) << trial;
+        EXPECT_EQ(got[1], cMax) << trial;
+        EXPECT_EQ(got[2], fMin) << trial;
+        EXPECT_EQ(got[3], fMax) << trial;
+    }
 }
 
 TEST(Primitives, DamagedFirstWallsGiveFlatSurfaces) {
