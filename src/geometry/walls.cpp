@@ -59,21 +59,23 @@ bool wallShape(const map_t& map, int32_t w, const wallLinks_t& links, const wall
     int32_t end = map.walls[w].nextPoint;
     if (!isWall(map, end)) return false;
     xy_t a = wallPoint(map, w), b = wallPoint(map, end);
-    // Room for the most points a prism gets: four behind the wall, its two ends.
-    shape.points.reserve(6);
     int32_t farEnd = isWall(map, after) ? map.walls[after].nextPoint : -1;
     xy_t p3 = isWall(map, farEnd) ? wallPoint(map, farEnd) : b;
+    // The points behind the wall, then its two ends, in one block.
+    auto fill = [&](const xy_t* back, size_t count) {
+        shape.points.reserve(count + 2);
+        for (size_t i = 0; i < count; ++i) addPoint(shape, back[i], -1);
+        addPoint(shape, b, map.walls[w].tile);
+        addPoint(shape, a, -1);
+    };
     if (style.trueMitres) {
-        for (xy_t back : mitredBackPoints(wallPoint(map, before), a, b, p3, style.thickness))
-            addPoint(shape, back, -1);
+        std::vector<xy_t> back = mitredBackPoints(wallPoint(map, before), a, b, p3, style.thickness);
+        fill(back.data(), back.size());
     } else {
-        xy_t c1, c2;
-        int32_t corners = wallBackCorners(wallPoint(map, before), a, b, p3, style.thickness, c1, c2);
-        addPoint(shape, c1, -1);
-        if (corners == 2) addPoint(shape, c2, -1);
+        xy_t corners[2];
+        int32_t count = wallBackCorners(wallPoint(map, before), a, b, p3, style.thickness, corners[0], corners[1]);
+        fill(corners, size_t(count));
     }
-    addPoint(shape, b, map.walls[w].tile);
-    addPoint(shape, a, -1);
     return true;
 }
 
@@ -161,6 +163,10 @@ int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallL
     // Walls of the sector that lie outside the wall table cannot be read.
     int32_t first = std::max<int32_t>(s.firstWall, 0);
     int32_t last = std::min<int32_t>(s.firstWall + s.wallCount, mapWallCount(map));
+    // One prism per one-sided wall, listed in one block.
+    size_t prisms = 0;
+    for (int32_t w = first; w < last; ++w) prisms += map.walls[w].nextWall == -1 ? 1 : 0;
+    area.shapes.reserve(prisms);
     for (int32_t w = first; w < last; ++w) {
         if (map.walls[w].nextWall != -1) continue;
         shape_t shape;
