@@ -161,6 +161,9 @@ size_t convertPasses(const map_t& map, std::vector<int32_t>& selection, areaList
         slabBase[blocks] = list.items.size() + blocks * selection.size();
         ++blocks;
     }
+    // Room for the slab blocks and a wall record per entry: no record moves.
+    size_t wallRecords = options.skipWalls ? 0 : selection.size();
+    list.items.reserve(list.items.size() + blocks * selection.size() + wallRecords);
     list.items.resize(list.items.size() + blocks * selection.size());
     list.count = static_cast<int32_t>(list.items.size());
     size_t slabs = list.items.size();
@@ -190,6 +193,20 @@ size_t convertPasses(const map_t& map, std::vector<int32_t>& selection, areaList
     return slabs;
 }
 
+// True when the first `count` sectors' wall ranges come one after the other,
+// as most maps list them: each starts where the ones before it end or
+// beyond, and overlaps none of them.
+bool rangesFollowOneAnother(const map_t& map, size_t count) {
+    int32_t reached = INT32_MIN;
+    for (size_t s = 0; s < count; ++s) {
+        const sector_t& sector = map.sectors[s];
+        if (sector.wallCount <= 0) continue;
+        if (sector.firstWall < reached) return false;
+        reached = sector.firstWall + sector.wallCount;
+    }
+    return true;
+}
+
 // For each sector, the first sector before it (in index order, itself kept)
 // whose wall range overlaps its own; -1 when there is none. The sectors of a
 // sound map own disjoint ranges, so the kept ones cover each wall at most
@@ -197,6 +214,7 @@ size_t convertPasses(const map_t& map, std::vector<int32_t>& selection, areaList
 std::vector<int32_t> sharedWallOwners(const map_t& map) {
     size_t count = std::min<size_t>(std::max<int16_t>(map.numSectors, 0), map.sectors.size());
     std::vector<int32_t> owners(count, -1);
+    if (rangesFollowOneAnother(map, count)) return owners;
     // The kept ranges by first wall. They are disjoint, so the ones a range
     // overlaps are neighbours in this order, found by one search: a sound
     // map costs a logarithm per sector, not a walk over every kept one.

@@ -164,6 +164,8 @@ TEST(Convert, SectorsSharingWallsAreDroppedFromEveryPass) {
         std::vector<std::string> messages;
     } cases[] = {
         {"sound map", {}, false, false, false, "F0 F1 F2 C0 C1 C2 W0 W1 W2 ", {}},
+        {"sound map, ranges out of order", {{0, 10, 6}, {2, 0, 6}}, false, false, false, "F0 F1 F2 C0 C1 C2 W0 W1 W2 ",
+         {}},
         {"last sector claims every wall", {{2, 0, 16}}, false, false, false, "F0 F1 -0 C0 C1 -0 W0 W1 ",
          {"convertMap:: sector[2] shares walls with sector[0]"}},
         {"one shared wall, with floors skipped", {{1, 5, 4}}, true, false, false, "C0 -0 C2 W0 W2 ",
