@@ -301,7 +301,7 @@ bool findBridge(const joinedLoop_t& outer, const edgeRuns_t& runs, xy_t p, doubl
     int32_t onEdge = -1;
     bool found = false;
     double best = reach;
-    line_t ray = makeLine(p, {p.x + reach, p.y});
+    line_t ray = segmentLine(p, {p.x + reach, p.y});
     for (const nearRun_t& n : near) {
         if (!mayMeetRayWithin(p, reach, n.run->spans, best)) continue;
         for (int32_t k = n.start; k < n.start + n.run->edges; ++k) {

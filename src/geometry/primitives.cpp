@@ -96,12 +96,17 @@ bool sectorWallsInMap(const map_t& map, int32_t sector) {
     return s.firstWall >= 0 && last < mapWallCount(map);
 }
 
-line_t makeLine(xy_t p1, xy_t p2) {
+line_t segmentLine(xy_t p1, xy_t p2) {
     line_t line;
     line.p1 = p1;
     line.p2 = p2;
     line.dx = p2.x - p1.x;
     line.dy = p2.y - p1.y;
+    return line;
+}
+
+line_t makeLine(xy_t p1, xy_t p2) {
+    line_t line = segmentLine(p1, p2);
     line.length = std::sqrt(line.dx * line.dx + line.dy * line.dy);
     // A zero-length line has no direction; 0 keeps NaN out of later sums.
     if (line.length != 0) {
@@ -258,6 +263,22 @@ bool isAtMost180(xy_t a, xy_t b, xy_t c) {
 bool isAtLeast180(xy_t a, xy_t b, xy_t c) {
     int side = cornerSide(a, b, c);
     return side != 0 ? side < 0 : angleAt(a, b, c, 360) >= 180;
+}
+
+bool isWiderThan(xy_t a, xy_t b, xy_t c, double limit, double limitCos) {
+    // The angle is at most the limit exactly where its sine is not negative
+    // and its cosine not below the limit's. The margin, a billionth of the
+    // edges' lengths product, lies far beyond the rounding of the products
+    // (the product kept well inside the range of plain numbers, which NaN
+    // and infinite values are not) and of the angle itself.
+    corner_t k = cornerOf(a, b, c);
+    if (!(k.lengths2 > 0x1p-600 && k.lengths2 < 0x1p600)) return angleAt(a, b, c, 360) > limit;
+    double length = std::sqrt(k.lengths2);
+    double dot = (a.x - b.x) * k.ex + (a.y - b.y) * k.ey;
+    const double margin = 1e-9;
+    if (k.cross > margin * length && dot > (limitCos + margin) * length) return false;
+    if (k.cross < -margin * length || dot < (limitCos - margin) * length) return true;
+    return angleAt(a, b, c, 360) > limit;
 }
 
 double axisAtan2(double y, double x) {
@@ -531,11 +552,13 @@ double lineNorm(const line_t& line) { return std::sqrt(line.a * line.a + line.b 
 // The distance of a point from the line, times its norm, as slopeZ takes it.
 double scaledDistance(const line_t& line, xy_t point) { return line.a * point.x + line.b * point.y + line.c; }
 
+// A zero-length first wall gives no direction to slope along: flat.
+bool isFlat(const line_t& line, int16_t slope) { return slope == 0 || (line.a == 0 && line.b == 0); }
+
 // slopeZ of a point whose scaledDistance is given, with the line's norm
 // taken once for all the points of a sector.
 int32_t slopeZAt(const line_t& line, double norm, int32_t z, int16_t slope, double scaled) {
-    // A zero-length first wall gives no direction to slope along: flat.
-    if (slope == 0 || (line.a == 0 && line.b == 0)) return z;
+    if (isFlat(line, slope)) return z;
     double distance = scaled / norm;
     return clampToInt32(roundHalfEven(z - distance * (slope / 256.0)));
 }
@@ -555,6 +578,7 @@ void widenHeights(const line_t& line, double norm, int32_t z, int16_t slope, dou
 }  // namespace
 
 int32_t slopeZ(const line_t& line, int32_t z, int16_t slope, xy_t point) {
+    if (isFlat(line, slope)) return z;
     return slopeZAt(line, lineNorm(line), z, slope, scaledDistance(line, point));
 }
 

@@ -48,6 +48,10 @@ struct plane_t {
 };
 
 line_t makeLine(xy_t p1, xy_t p2);
+// The line's ends and their difference alone (the rest left 0): all that the
+// crossing tests (intersectSegmentTo, mayMeetLineInBox) read, without the
+// root and quotients of makeLine.
+line_t segmentLine(xy_t p1, xy_t p2);
 bool intersectSegments(const line_t& a, const line_t& b, xy_t* crossing);
 double angleAt(xy_t a, xy_t b, xy_t c, int wrap);
 // The direction from p to q in radians, as angleAt measures it.
@@ -62,7 +66,7 @@ double axisAtan2(double y, double x);
 // of the second line that the crossing does not use.
 bool intersectSegmentTo(const line_t& a, xy_t p, xy_t q, xy_t* crossing);
 // False only where intersectSegmentTo(ray, a, b) is false for certain, for a
-// ray toward growing x from p (made by makeLine(p, {p.x + length, p.y})):
+// ray toward growing x from p (made by segmentLine(p, {p.x + length, p.y})):
 // the edge lies wholly above or below the ray by more than rounding bridges.
 bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b);
 
@@ -120,6 +124,10 @@ int cornerSide(xy_t a, xy_t b, xy_t c);
 bool isReflexCorner(xy_t a, xy_t b, xy_t c);
 bool isAtMost180(xy_t a, xy_t b, xy_t c);
 bool isAtLeast180(xy_t a, xy_t b, xy_t c);
+// angleAt(a, b, c, 360) > limit, for a limit strictly between 0 and 180
+// whose cosine is limitCos: told from the corner's sine and cosine where
+// they lie plainly to one side, the angle computed only where they do not.
+bool isWiderThan(xy_t a, xy_t b, xy_t c, double limit, double limitCos);
 double angleBetween(const line_t& l1, const line_t& l2, int wrap);
 box_t shapeBounds(const shape_t& shape);
 void resizeShape(shape_t& shape, int32_t count);

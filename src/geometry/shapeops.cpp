@@ -284,7 +284,7 @@ cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reac
     if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
     xy_t prev = toXY(pointAt(shape, shape.count + i - 1));
     line_t incoming = makeLine(prev, toXY(shape.points[i]));
-    line_t ray = makeLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
+    line_t ray = segmentLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
     for (const candidate_t& c : findCandidates(shape, ray, runs)) {
         if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
         int32_t mode = splitInsideEdge;

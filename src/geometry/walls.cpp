@@ -11,6 +11,9 @@
 namespace {
 
 const double pi = 3.141592653589793;
+// Past this corner angle, in degrees, a wall's back corner is set square.
+const double squareCornerAngle = 140;
+const double squareCornerCos = std::cos(squareCornerAngle * pi / 180);
 
 bool isWall(const map_t& map, int32_t w) { return w >= 0 && w < mapWallCount(map); }
 
@@ -133,14 +136,14 @@ int32_t getWallAfter(const map_t& map, int32_t w) {
 }
 
 int32_t wallBackCorners(xy_t p0, xy_t a, xy_t b, xy_t p3, double thickness, xy_t& c1, xy_t& c2) {
-    // The wall's two directions bound three corners each: each is measured once.
-    double toB = directionTo(a, b), toA = directionTo(b, a);
+    // The wall's direction back to a also bounds the corner at b.
+    double toA = directionTo(b, a);
     int32_t d = roundToInt(toA * 180 / pi + 360) % 360;
     int32_t perp = d - 90;
-    c1 = behind(a, thickness, d - halfAngle(cornerAngle(toB, directionTo(a, p0), 360)));
-    if (cornerAngle(toB, directionTo(a, c1), 360) > 140) c1 = behind(a, thickness, perp);
+    c1 = behind(a, thickness, d - halfAngle(angleAt(b, a, p0, 360)));
+    if (isWiderThan(b, a, c1, squareCornerAngle, squareCornerCos)) c1 = behind(a, thickness, perp);
     c2 = behind(b, thickness, d - halfAngle(cornerAngle(toA, directionTo(b, p3), 360)));
-    if (cornerAngle(directionTo(b, c2), toA, 360) > 140) c2 = behind(b, thickness, perp);
+    if (isWiderThan(c2, b, a, squareCornerAngle, squareCornerCos)) c2 = behind(b, thickness, perp);
     if (distance(c1, c2) >= 0.0001 && isAtLeast180(a, b, c2) && isAtLeast180(b, c2, c1) &&
         isAtLeast180(c2, c1, a) && isAtLeast180(c1, a, b))
         return 2;

@@ -102,6 +102,46 @@ TEST(Primitives, CornerTestsAgreeWithTheAngle) {
     }
 }
 
+// The same on many corners, with isWiderThan, which also reads the cosine:
+// grid corners (straight, spikes, doubled points), scattered ones, ones
+// within a hair of the limits, and ones too small or too large for plain
+// products.
+TEST(Primitives, CornerTestsAnswerAsTheAngleDoes) {
+    const double pi = 3.141592653589793, limit = 140, limitCos = std::cos(limit * pi / 180);
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int32_t> grid(-2, 2);
+    std::uniform_real_distribution<double> wide(-1000, 1000), hair(-1e-7, 1e-7);
+    const double targets[] = {0, 140, 180, 220, 360};
+    const double scales[] = {1, 1e-160, 1e160, 1e-310};
+    for (int32_t i = 0; i < 200000; ++i) {
+        xy_t a, b, c;
+        switch (i % 3) {
+            case 0:
+                a = {double(grid(random)), double(grid(random))};
+                b = {double(grid(random)), double(grid(random))};
+                c = {double(grid(random)), double(grid(random))};
+                break;
+            case 1:
+                a = {wide(random), wide(random)};
+                b = {wide(random), wide(random)};
+                c = {wide(random), wide(random)};
+                break;
+            default: {  // a corner at a hair from one of the angles that matter
+                double from = wide(random) * pi / 1000, turn = (targets[i % 5] + hair(random)) * pi / 180;
+                double s = scales[(i / 5) % 4];
+                b = {wide(random) * s, wide(random) * s};
+                a = {b.x + 300 * s * std::cos(from), b.y + 300 * s * std::sin(from)};
+                c = {b.x + 7 * s * std::cos(from - turn), b.y + 7 * s * std::sin(from - turn)};
+            }
+        }
+        double angle = angleAt(a, b, c, 360);
+        ASSERT_EQ(isReflexCorner(a, b, c), angle > 180) << i;
+        ASSERT_EQ(isAtMost180(a, b, c), angle <= 180) << i;
+        ASSERT_EQ(isAtLeast180(a, b, c), angle >= 180) << i;
+        ASSERT_EQ(isWiderThan(a, b, c, limit, limitCos), angle > limit) << i;
+    }
+}
+
 TEST(Primitives, IntersectSegments) {
     xy_t x{-1, -1};
     // Crossing in the middle.
