@@ -194,6 +194,18 @@ bool mayMeetRayWithin(xy_t p, double reach, const edgeSpans_t& spans, double bes
     return !(x.low - p.x > best + 0x1p-40 * size);
 }
 
+double axisRayBound(const line_t& ray, const box_t& box, double size) {
+    // Along an axis the crossing test's denominator is one product, with
+    // no cancellation, and its parameter on the ray is off by a few units of
+    // 2^-53 of the edge's extent and its distance from the ray's start; so
+    // the crossing is off by that many units of the size, and the distance
+    // too. The margin holds that many times over.
+    bool level = ray.dy == 0;
+    double along = level ? (ray.dx > 0 ? box.minX - ray.p1.x : ray.p1.x - box.maxX)
+                         : (ray.dy > 0 ? box.minY - ray.p1.y : ray.p1.y - box.maxY);
+    return along - 0x1p-40 * size;
+}
+
 std::vector<box_t> runBounds(const shape_t& shape, int32_t runEdges, bool& plain) {
     int32_t n = shape.count;
     plain = true;

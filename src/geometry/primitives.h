@@ -80,6 +80,18 @@ std::vector<box_t> runBounds(const shape_t& shape, int32_t runEdges, bool& plain
 // side of the ray's line by more than rounding bridges.
 bool mayMeetLineInBox(const line_t& ray, const box_t& box);
 
+// Coordinates this close to zero, but not zero, can make the products of
+// the crossing test sink below the normal numbers.
+constexpr double tinyCoordinate = 0x1p-590;
+// For a ray along an axis (ray.dx or ray.dy zero, not both): a distance
+// that every crossing intersectSegmentTo(ray, a, b) finds lies beyond (by
+// distance from ray.p1), for edges a-b with both ends in the box whose
+// coordinates across the ray are zero or no nearer zero than
+// tinyCoordinate, where size bounds the ray's length and the magnitudes of
+// its start and of the box, and is below 2^400. The box's distance along
+// the ray, less a margin for rounding.
+double axisRayBound(const line_t& ray, const box_t& box, double size);
+
 // The heights a run of edges spans, for ruling out the whole run at once.
 // A run holding a NaN height spans everything.
 struct heightSpan_t {

@@ -38,31 +38,45 @@ bool isNear(xy_t p, xy_t q) {
     return d2 < 2 * endTolerance * endTolerance && std::sqrt(d2) < endTolerance;
 }
 
-// The boundary points that the ray from the corner's predecessor reaches
-// from inside the shape, nearest first.
-// Runs of this many edges that lie wholly off the ray's line are passed over
+// Runs of this many edges that lie wholly off a ray's line are passed over
 // at once.
 const int32_t runEdges = 16;
 
 // Candidate lists up to this long are sorted by insertion.
 const size_t shortCandidates = 64;
 
+// What the rays of one step share: the boxes of the shape's runs of edges,
+// and whether the candidates of a ray along an axis may be found run by run,
+// nearest first (plain coordinates, none so large that products of the
+// crossing test could overflow), with the size that bounds their rounding.
+struct stepRuns_t {
+    std::vector<box_t> boxes;
+    bool nearFirst = false;
+    double size = 0;
+};
+
+// The boundary points on the edges of run r that the ray from the corner's
+// predecessor reaches from inside the shape, appended in edge order.
+void collectRun(const shape_t& shape, const line_t& ray, int32_t r, std::vector<candidate_t>& found) {
+    xy_t prev = ray.p1;
+    int32_t start = r * runEdges;
+    int32_t end = std::min(shape.count, start + runEdges);
+    for (int32_t k = start; k < end; ++k) {
+        xy_t a = toXY(pointAt(shape, k));
+        xy_t b = toXY(pointAt(shape, k + 1));
+        xy_t x;
+        if (!intersectSegmentTo(ray, a, b, &x)) continue;
+        xy_t c = isNear(x, b) ? toXY(pointAt(shape, k + 2)) : b;
+        if (isAtMost180(prev, x, c)) found.push_back({k, distance(prev, x), x});
+    }
+}
+
+// All the candidates of the ray, nearest first.
 std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray,
                                        const std::vector<box_t>& runs) {
     std::vector<candidate_t> candidates;
-    xy_t prev = ray.p1;
     for (size_t r = 0; r < runs.size(); ++r) {
-        if (!mayMeetLineInBox(ray, runs[r])) continue;
-        int32_t start = int32_t(r) * runEdges;
-        int32_t end = std::min(shape.count, start + runEdges);
-        for (int32_t k = start; k < end; ++k) {
-            xy_t a = toXY(pointAt(shape, k));
-            xy_t b = toXY(pointAt(shape, k + 1));
-            xy_t x;
-            if (!intersectSegmentTo(ray, a, b, &x)) continue;
-            xy_t c = isNear(x, b) ? toXY(pointAt(shape, k + 2)) : b;
-            if (isAtMost180(prev, x, c)) candidates.push_back({k, distance(prev, x), x});
-        }
+        if (mayMeetLineInBox(ray, runs[r])) collectRun(shape, ray, int32_t(r), candidates);
     }
     // Stable, so candidates at equal distances keep their edge order. Any
     // stable sort gives that order while no distance is NaN; a short list
@@ -81,6 +95,86 @@ std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray,
         candidates[j] = c;
     }
     return candidates;
+}
+
+// A run of edges that the ray's line may meet, with a distance that every
+// candidate found on its edges lies beyond.
+struct rayRun_t {
+    double near;
+    int32_t run;
+};
+
+// The distance every candidate on the edges of run r of an axis-parallel ray
+// lies beyond (see axisRayBound); -infinity for a run whose coordinates
+// across the ray come so near zero that the bound may not hold.
+double nearBound(const shape_t& shape, const line_t& ray, int32_t r, const box_t& box, double size) {
+    bool level = ray.dy == 0;
+    double low = level ? box.minY : box.minX, high = level ? box.maxY : box.maxX;
+    if (low < tinyCoordinate && high > -tinyCoordinate) {
+        int32_t start = r * runEdges, end = std::min(shape.count, start + runEdges);
+        for (int32_t k = start; k <= end; ++k) {
+            const point_t& p = pointAt(shape, k);
+            double across = std::fabs(level ? p.y : p.x);
+            if (across > 0 && across < tinyCoordinate) return -INFINITY;
+        }
+    }
+    return axisRayBound(ray, box, size);
+}
+
+// The candidates of one ray, given nearest first (by distance, then edge).
+// Found all at once, or for a ray along an axis run by run: a candidate is
+// given once every run not yet looked at lies beyond it, so that most rays
+// look at the runs near their start alone.
+struct candidateQueue_t {
+    std::vector<candidate_t> found;
+    size_t given = 0;
+    std::vector<rayRun_t> runs;  // not yet looked at
+    bool nearFirst = false;
+};
+
+candidateQueue_t queueCandidates(const shape_t& shape, const line_t& ray, const stepRuns_t& runs) {
+    candidateQueue_t queue;
+    queue.nearFirst = runs.nearFirst && (ray.dx == 0) != (ray.dy == 0);
+    if (!queue.nearFirst) {
+        queue.found = findCandidates(shape, ray, runs.boxes);
+        return queue;
+    }
+    for (size_t r = 0; r < runs.boxes.size(); ++r) {
+        if (mayMeetLineInBox(ray, runs.boxes[r]))
+            queue.runs.push_back({nearBound(shape, ray, int32_t(r), runs.boxes[r], runs.size), int32_t(r)});
+    }
+    return queue;
+}
+
+// The next candidate; false when there is none.
+bool nextCandidate(candidateQueue_t& queue, const shape_t& shape, const line_t& ray, candidate_t& c) {
+    std::vector<candidate_t>& found = queue.found;
+    if (!queue.nearFirst) {
+        if (queue.given == found.size()) return false;
+        c = found[queue.given++];
+        return true;
+    }
+    for (;;) {
+        size_t best = 0;
+        for (size_t f = 1; f < found.size(); ++f) {
+            const candidate_t& a = found[f];
+            if (a.distance < found[best].distance || (a.distance == found[best].distance && a.edge < found[best].edge))
+                best = f;
+        }
+        size_t run = 0;
+        for (size_t r = 1; r < queue.runs.size(); ++r)
+            if (queue.runs[r].near < queue.runs[run].near) run = r;
+        bool runsLeft = !queue.runs.empty();
+        if (!found.empty() && (!runsLeft || found[best].distance < queue.runs[run].near)) {
+            c = found[best];
+            found.erase(found.begin() + std::ptrdiff_t(best));
+            return true;
+        }
+        if (!runsLeft) return false;
+        collectRun(shape, ray, queue.runs[run].run, found);
+        queue.runs[run] = queue.runs.back();
+        queue.runs.pop_back();
+    }
 }
 
 // The turn of a corner: how the edge directions, seen as vectors from the
@@ -280,12 +374,14 @@ enum class cornerSplit_t { done, none, outOfBudget };
 // Tries the splits of reflex corner i of a clean shape, nearest candidate
 // first.
 cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reach, clipBudget_t& budget,
-                            const std::vector<box_t>& runs, shapeTurns_t& turns, shapeTurns_t& outTurns) {
+                            const stepRuns_t& runs, shapeTurns_t& turns, shapeTurns_t& outTurns) {
     if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
     xy_t prev = toXY(pointAt(shape, shape.count + i - 1));
     line_t incoming = makeLine(prev, toXY(shape.points[i]));
     line_t ray = segmentLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
-    for (const candidate_t& c : findCandidates(shape, ray, runs)) {
+    candidateQueue_t queue = queueCandidates(shape, ray, runs);
+    candidate_t c;
+    while (nextCandidate(queue, shape, ray, c)) {
         if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
         int32_t mode = splitInsideEdge;
         if (samePoint(c.point, toXY(pointAt(shape, c.edge)))) mode = splitAtEdgeStart;
@@ -316,10 +412,11 @@ clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget,
     // The runs' boxes serve every ray cast here; with plain numbers alone
     // their union is the shape's bounds, as shapeBounds gives them.
     bool plain = true;
-    std::vector<box_t> runs = runBounds(*shape, runEdges, plain);
-    box_t box = runs.empty() || !plain ? shapeBounds(*shape) : runs[0];
+    stepRuns_t runs;
+    runs.boxes = runBounds(*shape, runEdges, plain);
+    box_t box = runs.boxes.empty() || !plain ? shapeBounds(*shape) : runs.boxes[0];
     if (plain) {
-        for (const box_t& run : runs) {
+        for (const box_t& run : runs.boxes) {
             box.minX = std::min(box.minX, run.minX);
             box.minY = std::min(box.minY, run.minY);
             box.maxX = std::max(box.maxX, run.maxX);
@@ -333,6 +430,8 @@ clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget,
     double w = box.maxX - box.minX;
     double h = box.maxY - box.minY;
     double reach = roundHalfEven(std::sqrt(w * w + h * h) + rayMargin);
+    runs.size = reach + std::fabs(box.minX) + std::fabs(box.maxX) + std::fabs(box.minY) + std::fabs(box.maxY);
+    runs.nearFirst = plain && runs.size < 0x1p400;
 
     bool convex = true;
     for (int32_t i = 0; i < shape->count; ++i) {

@@ -331,7 +331,7 @@ std::vector<point_t> pointsOf(const roomLoop_t& loop, std::mt19937& random) {
 
 // Outlines of every kind the split meets, including damaged ones.
 std::vector<point_t> randomOutline(std::mt19937& random) {
-    std::uniform_int_distribution<int32_t> kind(0, 11);
+    std::uniform_int_distribution<int32_t> kind(0, 12);
     switch (kind(random)) {
         case 0: {  // a room around pillars, bridged as the floors are
             map_t map;
@@ -425,6 +425,23 @@ std::vector<point_t> randomOutline(std::mt19937& random) {
                     // are too large to tell their side without the angle
             std::vector<point_t> points = pointsOf(combLoop(2 + int32_t(random() % 12)), random);
             points[0].y = points[1].y = -std::ldexp(1.0, 500 + int(random() % 30));
+            return points;
+        }
+        case 12: {  // a comb at any scale, its points at times moved by a
+                    // few ulps or by amounts near the smallest numbers, so
+                    // that rays along its edges meet edges all but parallel
+            double scale = std::ldexp(1.0, int(random() % 1400) - 1000);
+            std::vector<point_t> points = pointsOf(combLoop(1 + int32_t(random() % 10)), random);
+            for (point_t& p : points) {
+                p.x *= scale;
+                p.y *= scale;
+                double& v = random() % 2 ? p.x : p.y;
+                switch (random() % 4) {
+                    case 0: v = std::nextafter(v, random() % 2 ? 1e300 : -1e300); break;
+                    case 1: v += std::ldexp(double(random() % 5), -1074 + int(random() % 500)); break;
+                    default: break;
+                }
+            }
             return points;
         }
         default: {  // a random walk of axis-parallel steps, often crossing itself
@@ -638,6 +655,38 @@ TEST(StepwiseComparison, BridgingSkipsOnlyEdgesTheRayCannotMeet) {
     EXPECT_GT(beyond, 1000);
 }
 
+// An edge a-b near the ray's line and a box around it and up to two more
+// such points: points along the line, moved off it across by a share of the
+// reach from 2^-24 down to 2^-60, then their coordinate across the ray (y
+// unless the ray is vertical) by a few ulps; at times b lies anywhere near a.
+struct edgeNearRay_t {
+    xy_t a, b;
+    box_t box;
+};
+
+edgeNearRay_t edgeNearRay(std::mt19937_64& random, const line_t& ray, double reach, double scale) {
+    std::uniform_real_distribution<double> unit(-1, 1);
+    auto nearLine = [&]() {
+        double t = unit(random) * 2;
+        double off = std::ldexp(unit(random), -24 - int(random() % 36)) * reach;
+        xy_t q{ray.p1.x + t * ray.dx - off * ray.uy, ray.p1.y + t * ray.dy + off * ray.ux};
+        double& across = ray.dx == 0 ? q.x : q.y;
+        for (int steps = int(random() % 3); steps > 0; --steps) across = std::nextafter(across, random() % 2 ? 1e300 : -1e300);
+        return q;
+    };
+    edgeNearRay_t edge;
+    edge.a = nearLine();
+    edge.b = random() % 3 == 0 ? xy_t{edge.a.x + unit(random) * scale, edge.a.y + unit(random) * scale} : nearLine();
+    edge.box = {std::min(edge.a.x, edge.b.x), std::min(edge.a.y, edge.b.y), std::max(edge.a.x, edge.b.x),
+                std::max(edge.a.y, edge.b.y)};
+    for (int others = int(random() % 3); others > 0; --others) {
+        xy_t q = nearLine();
+        box_t& box = edge.box;
+        box = {std::min(box.minX, q.x), std::min(box.minY, q.y), std::max(box.maxX, q.x), std::max(box.maxY, q.y)};
+    }
+    return edge;
+}
+
 // The convex split passes over runs of edges off the ray's line: a run
 // passed over must hold only edges that the crossing test refuses, for rays
 // in any direction, edges a hair off the line on either side, nearly
@@ -652,23 +701,7 @@ TEST(StepwiseComparison, SplitRaysSkipOnlyEdgesTheyCannotMeet) {
         double angle = random() % 4 == 0 ? double(random() % 4) * 1.5707963267948966 : unit(random) * 3.2;
         double reach = std::round(scale * (1 + 3 * std::fabs(unit(random))));
         line_t ray = makeLine(p, {p.x + reach * std::cos(angle), p.y + reach * std::sin(angle)});
-        // Points along the ray's line, moved off it across by a share of
-        // the reach from 2^-24 down to 2^-60, or by a few ulps.
-        auto nearLine = [&]() {
-            double t = unit(random) * 2;
-            double off = std::ldexp(unit(random), -24 - int(random() % 36)) * reach;
-            xy_t q{p.x + t * ray.dx - off * ray.uy, p.y + t * ray.dy + off * ray.ux};
-            for (int steps = int(random() % 3); steps > 0; --steps)
-                q.y = std::nextafter(q.y, random() % 2 ? 1e300 : -1e300);
-            return q;
-        };
-        xy_t a = nearLine();
-        xy_t b = random() % 3 == 0 ? xy_t{a.x + unit(random) * scale, a.y + unit(random) * scale} : nearLine();
-        box_t box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-        for (int others = int(random() % 3); others > 0; --others) {
-            xy_t q = nearLine();
-            box = {std::min(box.minX, q.x), std::min(box.minY, q.y), std::max(box.maxX, q.x), std::max(box.maxY, q.y)};
-        }
+        auto [a, b, box] = edgeNearRay(random, ray, reach, scale);
         if (mayMeetLineInBox(ray, box)) continue;
         ++skipped;
         if (std::fabs(ray.dx * (p.y - a.y) - ray.dy * (p.x - a.x)) < 0x1p-30 * reach * reach) ++close;
@@ -731,4 +764,37 @@ TEST(StepwiseComparison, BridgingJoinsTheHolesWhereAWholeScanDoes) {
     }
     EXPECT_GT(failed, 5);
     EXPECT_LT(failed, 200);
+}
+
+// Rays along an axis take their candidates run by run, nearest first: no
+// crossing found on an edge inside a run's box may lie nearer than the
+// run's bound, for edges all but parallel to the ray, crossing it near
+// their ends, at every scale down to the least the bound allows.
+TEST(StepwiseComparison, AxisRaysFindNoCrossingNearerThanTheBound) {
+    std::mt19937_64 random(9);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int crossed = 0, close = 0;
+    for (int trial = 0; trial < 200000; ++trial) {
+        double scale = std::ldexp(1.0, int(random() % 770) - 400);
+        int direction = int(random() % 4);
+        double ux = direction == 0 ? 1 : direction == 1 ? -1 : 0, uy = direction == 2 ? 1 : direction == 3 ? -1 : 0;
+        xy_t p{unit(random) * scale, unit(random) * scale};
+        if (random() % 2) p = {std::round(p.x), std::round(p.y)};
+        double reach = std::max(10.0, std::round(scale * (1 + 3 * std::fabs(unit(random)))));
+        line_t ray = makeLine(p, {p.x + reach * ux, p.y + reach * uy});
+        auto [a, b, box] = edgeNearRay(random, ray, reach, scale);
+        auto tiny = [](double v) { return v != 0 && std::fabs(v) < tinyCoordinate; };
+        if (uy == 0 ? tiny(a.y) || tiny(b.y) : tiny(a.x) || tiny(b.x)) continue;
+        double size = reach + std::fabs(p.x) + std::fabs(p.y) + std::fabs(box.minX) + std::fabs(box.maxX) +
+                      std::fabs(box.minY) + std::fabs(box.maxY);
+        xy_t x;
+        if (!intersectSegmentTo(ray, a, b, &x)) continue;
+        ++crossed;
+        double bound = axisRayBound(ray, box, size), d = distance(p, x);
+        if (d - bound < 0x1p-30 * size) ++close;
+        ASSERT_GT(d, bound) << std::hexfloat << p.x << " " << p.y << " " << ray.p2.x << " " << ray.p2.y << " " << a.x
+                            << " " << a.y << " " << b.x << " " << b.y;
+    }
+    EXPECT_GT(crossed, 5000);
+    EXPECT_GT(close, 1000);
 }
