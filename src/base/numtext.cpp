@@ -1,5 +1,7 @@
 #include "base/numtext.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -8,6 +10,31 @@
 
 namespace {
 
+// A fixed-form text of "%.16g" as its parts: the whole part, and the
+// fraction in units of 1e-19 with the number of decimals it shows. Every
+// fixed form fits: its 16 significant digits reach 19 decimals at most, for
+// values from 0.0001 up.
+struct decimalText_t {
+    bool negative = false;
+    uint64_t whole = 0;
+    uint64_t fraction = 0;  // 0 .. 1e19 - 1
+    int fractionDigits = 0;
+};
+
+constexpr int maxDigits = 16;    // significant digits of "%.16g"
+constexpr int maxPlaces = 19;    // decimals of a fraction
+constexpr int coordDecimals = 4;  // plane coordinates are cut after four decimals
+
+constexpr std::array<uint64_t, maxPlaces + 1> powersOfTen = [] {
+    std::array<uint64_t, maxPlaces + 1> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) {
+        p = power;
+        power *= 10;  // wraps past the last, unused
+    }
+    return powers;
+}();
+
 // Most values of a map lie on a binary grid: map units over 16 and heights
 // over 256, times a scale with few binary digits. A value that is a whole
 // multiple of 2^-16 has an exact decimal text of at most 16 decimals, which
@@ -15,85 +42,145 @@ namespace {
 const int gridBits = 16;
 const double gridScale = 65536.0;
 const uint64_t gridMask = (uint64_t(1) << gridBits) - 1;
-const uint64_t fivePowerGrid = 152587890625ULL;  // 5^16: a grid step in units of 1e-16
-const double exactLimit = 9007199254740992.0;     // 2^53
-constexpr int maxDigits = 16;
-constexpr int coordDecimals = 4;  // plane coordinates are cut after four decimals
-const uint64_t smallestFixed = 1000000000000ULL;      // 0.0001 in units of 1e-16
-
-constexpr uint64_t powersOfTen[maxDigits + 1] = {1ULL,
-                                              10ULL,
-                                              100ULL,
-                                              1000ULL,
-                                              10000ULL,
-                                              100000ULL,
-                                              1000000ULL,
-                                              10000000ULL,
-                                              100000000ULL,
-                                              1000000000ULL,
-                                              10000000000ULL,
-                                              100000000000ULL,
-                                              1000000000000ULL,
-                                              10000000000000ULL,
-                                              100000000000000ULL,
-                                              1000000000000000ULL,
-                                              10000000000000000ULL};
-
-// The exact decimal parts of a grid value: its whole part, and its fraction
-// in units of 1e-16 with the number of decimals it really has.
-struct gridText_t {
-    bool negative = false;
-    uint64_t whole = 0;
-    uint64_t fraction = 0;  // 0 .. 1e16 - 1
-    int fractionDigits = 0;
-};
-
-int decimalDigits(uint64_t n) {
-    int digits = 1;
-    while (digits < maxDigits && n >= powersOfTen[digits]) ++digits;
-    return digits;
-}
+const double exactLimit = 9007199254740992.0;  // 2^53
+// One grid step, 2^-16 = 5^16 x 1e-16, in units of 1e-19.
+const uint64_t gridStep = 152587890625ULL * powersOfTen[maxPlaces - gridBits];
+// Fractions of fewer grid steps than this lie below 0.0001, where "%.16g"
+// turns to the exponent form: 6 x 2^-16 < 0.0001 < 7 x 2^-16.
+const uint64_t smallestFixedUnits = 7;
 
 // True when the value is on the grid and "%.16g" would print its exact
 // decimal text in fixed form: at most 16 significant digits, from 0.0001 up.
-bool splitGrid(double value, gridText_t& text) {
-    double scaled = value * gridScale;  // exact: a power of two
-    double magnitude = std::fabs(scaled);
+inline bool splitGrid(double value, decimalText_t& text) {
+    double magnitude = std::fabs(value * gridScale);  // exact: a power of two
     if (!(magnitude < exactLimit)) return false;
     // Below 2^53 the conversion to an integer and back is exact for whole
     // values only.
-    uint64_t steps = uint64_t(magnitude);
+    int64_t steps = int64_t(magnitude);
     if (double(steps) != magnitude) return false;
-    uint64_t units = steps & gridMask;
+    uint64_t units = uint64_t(steps) & gridMask;
     text.negative = std::signbit(value);
-    text.whole = steps >> gridBits;
-    text.fraction = units * fivePowerGrid;
-    if (text.whole == 0 && units != 0 && text.fraction < smallestFixed) return false;
+    text.whole = uint64_t(steps) >> gridBits;
+    text.fraction = units * gridStep;
     // units / 2^16 with units = odd x 2^t has exactly 16 - t decimals.
     text.fractionDigits = units == 0 ? 0 : gridBits - std::countr_zero(units);
-    if (text.whole != 0 && decimalDigits(text.whole) + text.fractionDigits > maxDigits) return false;
+    if (text.whole == 0) return units == 0 || units >= smallestFixedUnits;
+    // The whole part has fewer than 16 - fractionDigits digits.
+    return text.whole < powersOfTen[maxDigits - text.fractionDigits];
+}
+
+// m x 2^q x 10^scale rounded to a whole number, halves to the even one, as
+// "%.16g" rounds; scale <= 19 and m < 2^53 keep the product in 117 bits,
+// and 2^q >= 2^-66 keeps the shift within them.
+uint64_t roundedDigits(uint64_t m, int q, int scale) {
+    unsigned __int128 product = (unsigned __int128)m * powersOfTen[scale];
+    if (q >= 0) return uint64_t(product << q);
+    int shift = -q;
+    unsigned __int128 whole = product >> shift;
+    unsigned __int128 rest = product - (whole << shift);
+    unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1))) ++whole;
+    return uint64_t(whole);
+}
+
+int trailingDecimalZeros(uint64_t n) {
+    int zeros = 0;
+    for (; n % 10 == 0; n /= 10) ++zeros;
+    return zeros;
+}
+
+// True when "%.16g" writes the value in fixed form, from 0.0001 up to below
+// 1e16 after rounding: its 16 digits computed exactly from the binary value.
+bool splitFixed(double value, decimalText_t& text) {
+    double magnitude = std::fabs(value);
+    // The double nearest 0.0001 lies above it, and the one before it below
+    // 0.0001 by more than half a unit of the 16th digit: it is the first
+    // value whose text is in fixed form.
+    if (!(magnitude >= 0.0001 && magnitude < 1e16)) return false;
+    uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+    int binaryExponent = int(bits >> 52) - 1023;
+    uint64_t m = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    int q = binaryExponent - 52;
+    // The decimal exponent, floor(log10 |value|): floor(binaryExponent x
+    // log10 2) is it or one below it.
+    int exponent = std::max((binaryExponent * 1233) >> 12, -4);
+    uint64_t digits = roundedDigits(m, q, maxDigits - 1 - exponent);
+    if (digits > powersOfTen[maxDigits]) {
+        if (++exponent >= maxDigits) return false;
+        digits = roundedDigits(m, q, maxDigits - 1 - exponent);
+    }
+    if (digits == powersOfTen[maxDigits]) {  // rounded up to the next power of ten
+        ++exponent;
+        digits = powersOfTen[maxDigits - 1];
+    }
+    if (exponent >= maxDigits) return false;
+    int places = maxDigits - 1 - exponent;
+    uint64_t rest = digits % powersOfTen[places];
+    text.negative = std::signbit(value);
+    text.whole = digits / powersOfTen[places];
+    text.fraction = rest * powersOfTen[maxPlaces - places];
+    text.fractionDigits = rest == 0 ? 0 : places - trailingDecimalZeros(rest);
     return true;
 }
 
-// At most `shown` decimals (4 for plane coordinates, all 16 otherwise),
-// taken from the leading digits of the fraction.
-template <int shown>
-char* writeGrid(char* out, const gridText_t& text) {
-    if (text.negative) *out++ = '-';
-    out = std::to_chars(out, out + realTextCapacity, text.whole).ptr;
-    int digits = text.fractionDigits < shown ? text.fractionDigits : shown;
-    if (digits > 0) {
-        *out++ = '.';
-        uint64_t lead = text.fraction / powersOfTen[maxDigits - shown];
-        char buffer[shown];
-        for (int i = shown - 1; i >= 0; --i) {
-            buffer[i] = char('0' + lead % 10);
-            lead /= 10;
-        }
-        std::memcpy(out, buffer, size_t(digits));
-        out += digits;
+// "00" to "99", for writing two digits at a time.
+constexpr char digitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void putPair(char* out, uint32_t value) { std::memcpy(out, digitPairs + 2 * value, 2); }
+
+// The text of a whole number: up to four digits by pairs, longer ones, rare
+// in a map, by the library.
+inline char* putWhole(char* out, uint64_t whole) {
+    if (whole >= 10000) return std::to_chars(out, out + realTextCapacity, whole).ptr;
+    uint32_t value = uint32_t(whole);
+    if (value < 10) {
+        *out = char('0' + value);
+        return out + 1;
     }
-    return out;
+    if (value < 100) {
+        putPair(out, value);
+        return out + 2;
+    }
+    uint32_t high = value / 100;
+    uint32_t low = value - high * 100;
+    if (high < 10) {
+        *out = char('0' + high);
+        putPair(out + 1, low);
+        return out + 3;
+    }
+    putPair(out, high);
+    putPair(out + 2, low);
+    return out + 4;
+}
+
+// The first `count` decimals of a fraction in units of 1e-19, two at a
+// time from the front; an odd count writes one more, which the room holds.
+void putDecimals(char* out, uint64_t fraction, int count) {
+    const uint64_t firstPair = powersOfTen[maxPlaces - 2];
+    for (int i = 0; i < count; i += 2) {
+        uint64_t pair = fraction / firstPair;
+        putPair(out + i, uint32_t(pair));
+        fraction = (fraction - pair * firstPair) * 100;
+    }
+}
+
+// At most `shown` decimals (4 for plane coordinates, all otherwise), the
+// leading ones of the fraction.
+inline char* writeDecimal(char* out, const decimalText_t& text, int shown) {
+    if (text.negative) *out++ = '-';
+    out = putWhole(out, text.whole);
+    int digits = std::min(text.fractionDigits, shown);
+    if (digits == 0) return out;
+    *out++ = '.';
+    putDecimals(out, text.fraction, digits);
+    return out + digits;
+}
+
+inline bool splitDecimal(double value, decimalText_t& text) {
+    return splitGrid(value, text) || splitFixed(value, text);
 }
 
 // The general form: "%.16g" as the C library writes it, the exponent then
@@ -125,15 +212,15 @@ bool contains(const char* begin, const char* end, const char* what) {
 }  // namespace
 
 char* writeReal(char* out, double value) {
-    gridText_t text;
-    if (splitGrid(value, text)) return writeGrid<maxDigits>(out, text);
+    decimalText_t text;
+    if (splitDecimal(value, text)) return writeDecimal(out, text, maxPlaces);
     return writeGeneral(out, value);
 }
 
 char* writeCoord(char* out, double value, bool integerPlanes) {
     if (integerPlanes) return writeReal(out, std::floor(value));
-    gridText_t text;
-    if (splitGrid(value, text)) return writeGrid<coordDecimals>(out, text);
+    decimalText_t text;
+    if (splitDecimal(value, text)) return writeDecimal(out, text, coordDecimals);
     char* end = writeGeneral(out, value);
     char* dot = static_cast<char*>(std::memchr(out, '.', size_t(end - out)));
     if (!dot) return end;

@@ -20,7 +20,8 @@ std::string formatReal(double value);
 std::string formatCoord(double value, bool integerPlanes);
 
 // The same texts written at `out`, which has room for realTextCapacity
-// characters; they return the end of the text.
+// characters; they return the end of the text, and may have written past
+// it within that room.
 char* writeReal(char* out, double value);
 char* writeCoord(char* out, double value, bool integerPlanes);
 

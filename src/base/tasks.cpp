@@ -112,6 +112,8 @@ taskTeam_t::taskTeam_t(int32_t threads) : shared_(std::make_unique<shared_t>()) 
     shared_->allowed = size_t(std::max(threads, 1) - 1);
 }
 
+int32_t taskTeam_t::threads() const { return int32_t(shared_->allowed + 1); }
+
 taskTeam_t::~taskTeam_t() {
     {
         std::lock_guard<std::mutex> hold(shared_->lock);

@@ -26,6 +26,9 @@ public:
     taskTeam_t(const taskTeam_t&) = delete;
     taskTeam_t& operator=(const taskTeam_t&) = delete;
 
+    // The threads the team may use, the calling one's included.
+    int32_t threads() const;
+
     struct shared_t;
 
 private:

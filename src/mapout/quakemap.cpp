@@ -64,6 +64,8 @@ public:
     }
     void commit(const char* end) { used_ = size_t(end - buffer_); }
     void append(std::string_view text) { commit(put(room(text.size()), text)); }
+    std::string_view view() const { return std::string_view(buffer_, used_); }
+    void clear() { used_ = 0; }
     mapBytes_t take() {
         mapBytes_t text{std::move(owned_), buffer_, used_};
         buffer_ = nullptr;
@@ -116,11 +118,9 @@ struct textureNames_t {
     }
 };
 
-void appendCapLine(std::string& caps, const plane_t& plane, const face_t& face, bool integerPlanes,
+void appendCapLine(mapText_t& caps, const plane_t& plane, const face_t& face, bool integerPlanes,
                    const textureNames_t& names, std::string_view suffix) {
-    std::string line(3 * xyzCapacity + names.capacity() + 5 * realTextCapacity + suffix.size() + lineFrame,
-                     '\0');
-    char* p = line.data();
+    char* p = caps.room(3 * xyzCapacity + names.capacity() + 5 * realTextCapacity + suffix.size() + lineFrame);
     p = mapText_t::put(p, "( ");
     p = putXYZ(p, plane.pointA, integerPlanes);
     p = mapText_t::put(p, " ) ( ");
@@ -134,8 +134,7 @@ void appendCapLine(std::string& caps, const plane_t& plane, const face_t& face, 
         p = writeReal(p, value);
     }
     p = mapText_t::put(p, suffix);
-    p = mapText_t::put(p, crlf);
-    caps.append(line.data(), p);
+    caps.commit(mapText_t::put(p, crlf));
 }
 
 // The text of every point of a shape, "x y", each written once: every side
@@ -270,58 +269,61 @@ std::vector<textChunk_t> textChunks(const areaList_t& list, size_t offset) {
     return chunks;
 }
 
-// The brushes of one chunk, in its room.
-mapBytes_t chunkText(const areaList_t& list, const textChunk_t& chunk, char* room, const quakeMapOptions_t& options,
-                     const mapFormat_t& format) {
-    bool integerPlanes = options.integerPlanes;
-    bool compilable = options.playable;
-    mapText_t out(room + chunk.offset, chunk.room);
+// The two cap lines that every brush of a record shares.
+void capLines(mapText_t& caps, const area_t& area, const quakeMapOptions_t& options, const mapFormat_t& format) {
+    caps.clear();
+    if (options.playable) {
+        compilableStyle_t style{options.integerPlanes, area.sky, &format, &options};
+        caps.append(compilableCapLine(area.planeA, area.faceA, style));
+        caps.append(compilableCapLine(area.planeB, area.faceB, style));
+        return;
+    }
     textureNames_t names{options.texturePrefix, options.caulkTexture};
-    std::string_view suffix = format.faceSuffix;
-    std::string caps;
+    appendCapLine(caps, area.planeA, area.faceA, options.integerPlanes, names, format.faceSuffix);
+    appendCapLine(caps, area.planeB, area.faceB, options.integerPlanes, names, format.faceSuffix);
+}
+
+// The brushes of one chunk.
+void appendChunk(mapText_t& out, const areaList_t& list, const textChunk_t& chunk, const quakeMapOptions_t& options,
+                 const mapFormat_t& format) {
+    bool integerPlanes = options.integerPlanes;
+    textureNames_t names{options.texturePrefix, options.caulkTexture};
+    mapText_t caps(1024);
     pointTexts_t points;
     int32_t brushNumber = chunk.firstBrush;
     for (int32_t i = chunk.first; i < chunk.end; ++i) {
         const area_t& area = list.items[i];
         int32_t shapeCount = brushShapes(area);
         if (shapeCount <= 0) continue;
-        compilableStyle_t style{integerPlanes, area.sky, &format, &options};
-        caps.clear();
-        if (compilable) {
-            caps = compilableCapLine(area.planeA, area.faceA, style) +
-                   compilableCapLine(area.planeB, area.faceB, style);
-        } else {
-            appendCapLine(caps, area.planeA, area.faceA, integerPlanes, names, suffix);
-            appendCapLine(caps, area.planeB, area.faceB, integerPlanes, names, suffix);
-        }
+        capLines(caps, area, options, format);
         for (int32_t s = 0; s < shapeCount; ++s) {
             const shape_t& shape = area.shapes[s];
             int32_t n = std::min<int32_t>(shape.count, shape.points.size());
             if (n <= 0) continue;
-            char* p = out.room(2 * intTextCapacity + caps.size() + lineFrame);
+            char* p = out.room(2 * intTextCapacity + caps.view().size() + lineFrame);
             p = mapText_t::put(p, "// sector[");
             p = putInt(p, area.sector);
             p = mapText_t::put(p, "], brush[");
             p = putInt(p, brushNumber);
             p = mapText_t::put(p, "]\r\n{\r\n");
-            out.commit(mapText_t::put(p, caps));
+            out.commit(mapText_t::put(p, caps.view()));
             ++brushNumber;
-            if (compilable) {
-                out.append(compilableSideLines(shape, n, style));
+            if (options.playable) {
+                out.append(compilableSideLines(shape, n, {integerPlanes, area.sky, &format, &options}));
             } else {
                 points.fill(shape, n, integerPlanes);
-                appendSideLines(out, shape, n, points, names, suffix);
+                appendSideLines(out, shape, n, points, names, format.faceSuffix);
             }
             out.append("}\r\n");
         }
     }
-    return out.take();
 }
 
 // The whole file as text, in pieces to be written one after the other:
 // the world entity's opening lines, the brushes chunk by chunk, the end.
-// They are made in one room reserved for all of them, each in its own part,
-// and moved together afterwards, so that the file is written in one block.
+// They are made in one room reserved for all of them: one after the other
+// by a single thread, or each in its own part by several, moved together
+// afterwards, so that the file is written in one block.
 struct mapPieces_t {
     std::unique_ptr<char[]> room;
     std::vector<mapBytes_t> pieces;
@@ -350,6 +352,20 @@ void joinPieces(mapPieces_t& text) {
     text.pieces.front() = mapBytes_t{nullptr, text.room.get(), size};
 }
 
+void appendOpening(mapText_t& out, const quakeMapOptions_t& options, const mapFormat_t& format) {
+    out.append("// entity 0\r\n{\r\n\"classname\" \"worldspawn\"\r\n");
+    if (format.wadLine) {
+        out.append("\"wad\" \"");
+        out.append(options.wadName);
+        out.append("\"\r\n");
+    }
+}
+
+void appendEnd(mapText_t& out, const areaList_t& list, const quakeMapOptions_t& options, const vertex_t* start) {
+    out.append("}\r\n");
+    if (start) out.append(startEntityText(*start, list.start.angle, options.integerPlanes, lineEnd));
+}
+
 mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
                     const vertex_t* start) {
     size_t head = headRoom + options.wadName.size();
@@ -358,33 +374,36 @@ mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, co
     mapPieces_t text;
     text.room.reset(new char[tail + tailRoom]);
     std::vector<mapBytes_t>& pieces = text.pieces;
+    if (!options.team || options.team->threads() == 1) {
+        mapText_t out(text.room.get(), tail + tailRoom);
+        appendOpening(out, options, format);
+        for (const textChunk_t& chunk : chunks) appendChunk(out, list, chunk, options, format);
+        appendEnd(out, list, options, start);
+        pieces.push_back(out.take());
+        return text;
+    }
     pieces.resize(chunks.size() + 2);
     mapText_t opening(text.room.get(), head);
-    opening.append("// entity 0\r\n{\r\n\"classname\" \"worldspawn\"\r\n");
-    if (format.wadLine) {
-        opening.append("\"wad\" \"");
-        opening.append(options.wadName);
-        opening.append("\"\r\n");
-    }
+    appendOpening(opening, options, format);
     pieces.front() = opening.take();
-    runTasks(options.team, chunks.size(),
-             [&](size_t c) { pieces[c + 1] = chunkText(list, chunks[c], text.room.get(), options, format); });
+    runTasks(options.team, chunks.size(), [&](size_t c) {
+        mapText_t out(text.room.get() + chunks[c].offset, chunks[c].room);
+        appendChunk(out, list, chunks[c], options, format);
+        pieces[c + 1] = out.take();
+    });
     mapText_t end(text.room.get() + tail, tailRoom);
-    end.append("}\r\n");
-    if (start) end.append(startEntityText(*start, list.start.angle, options.integerPlanes, lineEnd));
+    appendEnd(end, list, options, start);
     pieces.back() = end.take();
     joinPieces(text);
     return text;
 }
 
-// Writes the pieces one after the other through the replace helper.
+// Writes the pieces one after the other through the replace helper, each
+// in one write.
 bool writePieces(const std::string& name, const std::vector<mapBytes_t>& pieces, std::string& reason) {
     replaceFile_t out;
-    if (!openReplace(out, name)) {
-        reason = out.reason;
-        return false;
-    }
-    for (const mapBytes_t& piece : pieces) writeReplace(out, piece.bytes, piece.size);
+    if (!openReplaceWith(out, name, pieces.front().bytes, pieces.front().size, reason)) return false;
+    for (size_t i = 1; i < pieces.size(); ++i) writeReplace(out, pieces[i].bytes, pieces[i].size);
     bool ok = commitReplace(out);
     reason = out.reason;
     return ok;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -111,6 +112,30 @@ TEST(NumText, FastFormsMatchTheLibraryOnMapValues) {
         expectSameTexts(v);
         expectSameTexts(v * 1e-9);
         expectSameTexts(std::ldexp(std::round(std::ldexp(v, 20)), -20 - int(random() % 12)));
+    }
+}
+
+// Values off the grid in the fixed form, their 16 digits rounded from the
+// exact binary value: any bits across the range, and exact halves of the
+// 16th digit (j + 0.5 for 16-digit j, j + 0.25 for 15 digits, j + 0.125 for
+// 14), which go to the even neighbour.
+TEST(NumText, FixedFormsRoundAtTheSixteenthDigitAsTheLibraryDoes) {
+    std::mt19937_64 random(16);
+    for (int i = 0; i < 20000; ++i) {
+        int exponent = int(random() % 68) - 14;  // 2^-14 .. 2^53
+        uint64_t mantissa = random() & ((uint64_t(1) << 52) - 1);
+        expectSameTexts(std::bit_cast<double>((uint64_t(exponent + 1023) << 52) | mantissa));
+    }
+    const struct {
+        double low, high, half;
+    } ties[] = {{1e15, 4.5e15, 0.5}, {1e14, 1e15, 0.25}, {1e13, 1e14, 0.125}};
+    for (const auto& tie : ties) {
+        std::uniform_int_distribution<int64_t> whole(int64_t(tie.low), int64_t(tie.high) - 1);
+        for (int i = 0; i < 2000; ++i) {
+            double value = double(whole(random)) + tie.half;
+            expectSameTexts(value);
+            expectSameTexts(-value);
+        }
     }
 }
 
