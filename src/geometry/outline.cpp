@@ -161,7 +161,7 @@ bool liesOnEdge(xy_t p, xy_t a, xy_t b) {
 // wholly above or below it, and of their x, so that the runs nearest the
 // ray's start are looked at first and those wholly beyond the nearest
 // crossing not at all. A splice lengthens the run of its edge alone.
-const int32_t spanEdges = 32;
+const int32_t spanEdges = 16;
 
 struct edgeRun_t {
     int32_t edges = 0;
