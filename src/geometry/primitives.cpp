@@ -10,6 +10,8 @@
 namespace {
 
 const double minEdgeLength = 0.0001;
+// Shapes up to this many points are rotated in place.
+const int32_t shortRotation = 32;
 const double straightTolerance = 0.1;  // degrees
 // A corner whose squared sine exceeds this (about 0.2 degrees away from
 // straight and from a spike) is never degenerate, whatever the last bits of
@@ -527,7 +529,12 @@ int32_t rotateToLowest(shape_t& shape) {
         if (shape.points[size_t(k)].y < lowY) lowY = shape.points[size_t(lowest = k)].y;
     }
     if (lowest == 0) return 0;
-    // Two block copies, where rotating in place swaps point by point.
+    // A short shape is turned in place; a long one by two block copies,
+    // where rotating in place swaps point by point.
+    if (shape.count <= shortRotation) {
+        std::rotate(shape.points.begin(), shape.points.begin() + lowest, shape.points.end());
+        return lowest;
+    }
     std::vector<point_t> rotated;
     rotated.reserve(shape.points.size());
     rotated.insert(rotated.end(), shape.points.begin() + lowest, shape.points.end());

@@ -400,6 +400,14 @@ cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reac
     return cornerSplit_t::none;
 }
 
+// How far the rays cast from a shape's corners reach: past the shape's
+// bounds, whatever their direction.
+double rayReach(const box_t& box) {
+    double w = box.maxX - box.minX;
+    double h = box.maxY - box.minY;
+    return roundHalfEven(std::sqrt(w * w + h * h) + rayMargin);
+}
+
 }  // namespace
 
 clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget, bool clean,
@@ -409,41 +417,31 @@ clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget,
         cleanShape(shape);
         turns = shapeTurns_t{};
     }
-    // The runs' boxes serve every ray cast here; with plain numbers alone
-    // their union is the shape's bounds, as shapeBounds gives them.
-    bool plain = true;
-    stepRuns_t runs;
-    runs.boxes = runBounds(*shape, runEdges, plain);
-    box_t box = runs.boxes.empty() || !plain ? shapeBounds(*shape) : runs.boxes[0];
-    if (plain) {
-        for (const box_t& run : runs.boxes) {
-            box.minX = std::min(box.minX, run.minX);
-            box.minY = std::min(box.minY, run.minY);
-            box.maxX = std::max(box.maxX, run.maxX);
-            box.maxY = std::max(box.maxY, run.maxY);
-        }
-    }
+    int32_t n = shape->count;
+    auto isReflexAt = [&](int32_t i) {
+        return isReflexCorner(toXY(pointAt(*shape, n + i - 1)), toXY(shape->points[i]), toXY(pointAt(*shape, i + 1)));
+    };
+    int32_t first = 0;
+    while (first < n && !isReflexAt(first)) ++first;
+    box_t box = shapeBounds(*shape);
     if (box.minX == box.maxX || box.minY == box.maxY) {
         clearShape(*shape);
         return clipConvex;
     }
-    double w = box.maxX - box.minX;
-    double h = box.maxY - box.minY;
-    double reach = roundHalfEven(std::sqrt(w * w + h * h) + rayMargin);
+    if (first == n) return clipConvex;
+    // The runs' boxes serve every ray cast from the reflex corners.
+    bool plain = true;
+    stepRuns_t runs;
+    runs.boxes = runBounds(*shape, runEdges, plain);
+    double reach = rayReach(box);
     runs.size = reach + std::fabs(box.minX) + std::fabs(box.maxX) + std::fabs(box.minY) + std::fabs(box.maxY);
     runs.nearFirst = plain && runs.size < 0x1p400;
-
-    bool convex = true;
-    for (int32_t i = 0; i < shape->count; ++i) {
-        if (!isReflexCorner(toXY(pointAt(*shape, shape->count + i - 1)), toXY(shape->points[i]),
-                            toXY(pointAt(*shape, i + 1))))
-            continue;
-        convex = false;
+    for (int32_t i = first; i < n; ++i) {
+        if (i > first && !isReflexAt(i)) continue;
         cornerSplit_t result = splitAtCorner(*shape, *out, i, reach, budget, runs, turns, outTurns);
         if (result == cornerSplit_t::done) return clipSplit;
         if (result == cornerSplit_t::outOfBudget) break;
     }
-    if (convex) return clipConvex;
     clearShape(*shape);
     clearShape(*out);
     return clipFailed;
