@@ -44,6 +44,14 @@ struct entryWork_t {
     size_t failedPass = passCount;  // the pass that threw; passCount for none
 };
 
+// What the passes look up in the map, made once before them: the walls
+// ending at each wall, for the wall pass, and every sector's extreme
+// heights, for the slabs made from one cut.
+struct mapLookups_t {
+    wallLinks_t links;
+    std::vector<extremeHeights_t> extremes;
+};
+
 void logPassLabel(const slabPass_t& pass, int32_t sector) {
     if (logShows(3)) logMessage(std::string(pass.label) + ", sector[" + std::to_string(sector) + "]", 3);
 }
@@ -83,7 +91,7 @@ bool slabsShareCut(const map_t& map, int32_t sector, const convertOptions_t& opt
 // pass would make of it, and each pass's log gets the lines that its own cut
 // would have logged. The floor pass is `pass` while the cut is made.
 void convertSlabPair(const map_t& map, std::vector<int32_t>& selection, size_t i, area_t& floor, area_t& ceiling,
-                     const convertOptions_t& options, entryWork_t& work, size_t& pass) {
+                     const mapLookups_t& lookups, const convertOptions_t& options, entryWork_t& work, size_t& pass) {
     int32_t sector = selection[i];
     logRecord_t& floorLog = work.logs[0];
     size_t cutLines;
@@ -109,7 +117,7 @@ void convertSlabPair(const map_t& map, std::vector<int32_t>& selection, size_t i
         ceiling.shapes = floor.shapes;
         ceiling.shapeCount = floor.shapeCount;
         ceiling.sector = floor.sector;
-        labelledSurfaces(map, sector, floor, ceiling);
+        labelledSurfaces(map, sector, floor, ceiling, lookups.extremes);
     }
     markSky(map, sector, ceiling, outlineCeiling, options);
 }
@@ -118,13 +126,13 @@ void convertSlabPair(const map_t& map, std::vector<int32_t>& selection, size_t i
 // the list (block b of the slab passes that run starts at slabBase[b]), a
 // dropped sector's entry becomes -1, the wall record is kept in `work`.
 void convertEntry(const map_t& map, std::vector<int32_t>& selection, size_t i, areaList_t& list,
-                  const size_t* slabBase, const wallLinks_t& links, const convertOptions_t& options,
+                  const size_t* slabBase, const mapLookups_t& lookups, const convertOptions_t& options,
                   entryWork_t& work) {
     size_t pass = 0;
     try {
         if (slabsShareCut(map, selection[i], options)) {
-            convertSlabPair(map, selection, i, list.items[slabBase[0] + i], list.items[slabBase[1] + i], options,
-                            work, pass);
+            convertSlabPair(map, selection, i, list.items[slabBase[0] + i], list.items[slabBase[1] + i], lookups,
+                            options, work, pass);
             pass = wallPassIndex;
         }
         size_t block = 0;
@@ -141,7 +149,7 @@ void convertEntry(const map_t& map, std::vector<int32_t>& selection, size_t i, a
         if (logShows(3)) logMessage("Walls, sector[" + std::to_string(sector) + "]", 3);
         // Playable maps get true mitres: the compilers need prisms that meet.
         wallStyle_t style{options.wallThickness, options.playable, options.playable};
-        work.hasWalls = Sector2Walls(map, sector, work.walls, links, style) == 1 && sector >= 0;
+        work.hasWalls = Sector2Walls(map, sector, work.walls, lookups.links, style) == 1 && sector >= 0;
     } catch (...) {
         work.failedPass = pass;
         throw;
@@ -167,13 +175,14 @@ size_t convertPasses(const map_t& map, std::vector<int32_t>& selection, areaList
     list.items.resize(list.items.size() + blocks * selection.size());
     list.count = static_cast<int32_t>(list.items.size());
     size_t slabs = list.items.size();
-    wallLinks_t links;
-    if (!options.skipWalls) links = buildWallLinks(map);
+    mapLookups_t lookups;
+    if (!options.skipWalls) lookups.links = buildWallLinks(map);
+    if (!options.skipFloors && !options.skipCeilings) lookups.extremes = sectorExtremes(map);
     std::vector<entryWork_t> works(selection.size());
     std::exception_ptr failure;
     try {
         runTasks(options.team, selection.size(), [&](size_t i) {
-            convertEntry(map, selection, i, list, slabBase, links, options, works[i]);
+            convertEntry(map, selection, i, list, slabBase, lookups, options, works[i]);
         });
     } catch (...) {
         failure = std::current_exception();

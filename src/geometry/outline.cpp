@@ -438,20 +438,27 @@ capFrame_t capFrameOf(const map_t& map, int32_t sector, const sectorWalls_t& wal
     return frame;
 }
 
-// neighbourhoodHeights: each sector's heights are taken once for both.
-neighbourhoodHeights_t extremeHeights(const map_t& map, int32_t sector, const sectorWalls_t& walls) {
-    neighbourhoodHeights_t heights;
+// The heights of one sector: looked up in `extremes` when given, else taken.
+extremeHeights_t sectorHeights(const map_t& map, int32_t sector, const std::vector<extremeHeights_t>* extremes) {
+    if (extremes) return (*extremes)[size_t(sector)];
+    extremeHeights_t heights;
     sectorZRange(map, sector, &heights.ceiling, nullptr, nullptr, &heights.floor);
+    return heights;
+}
+
+// neighbourhoodHeights: each sector's heights serve both surfaces.
+extremeHeights_t extremeHeights(const map_t& map, int32_t sector, const sectorWalls_t& walls,
+                                const std::vector<extremeHeights_t>* extremes) {
+    extremeHeights_t heights = sectorHeights(map, sector, extremes);
     // Walls in a row often face one neighbour: it is looked at once.
     int32_t previous = -1;
     for (int32_t w = walls.first; w < walls.first + walls.count; ++w) {
         int32_t other = neighbourSector(map, map.walls[w]);
         if (other < 0 || other == previous) continue;
         previous = other;
-        int32_t ceilMin = 0, floorMax = 0;
-        sectorZRange(map, other, &ceilMin, nullptr, nullptr, &floorMax);
-        heights.floor = std::max(heights.floor, floorMax);
-        heights.ceiling = std::min(heights.ceiling, ceilMin);
+        extremeHeights_t next = sectorHeights(map, other, extremes);
+        heights.floor = std::max(heights.floor, next.floor);
+        heights.ceiling = std::min(heights.ceiling, next.ceiling);
     }
     return heights;
 }
@@ -460,7 +467,7 @@ vertex_t vertexAt(xy_t p, double z) { return {p.x, p.y, z}; }
 
 // The cap planes of the floor or ceiling slab on the sector's frame, the back
 // plane 2048 height units beyond the extreme height.
-void capPlanes(const sector_t& s, const capFrame_t& frame, const neighbourhoodHeights_t& heights, plane_t& planeA,
+void capPlanes(const sector_t& s, const capFrame_t& frame, const extremeHeights_t& heights, plane_t& planeA,
                plane_t& planeB, int32_t mode) {
     bool floor = mode == outlineFloor;
     const line_t& line = frame.line;
@@ -482,14 +489,20 @@ void capPlanes(const sector_t& s, const capFrame_t& frame, const neighbourhoodHe
 
 }  // namespace
 
-neighbourhoodHeights_t neighbourhoodHeights(const map_t& map, int32_t sector) {
-    return extremeHeights(map, sector, sectorWalls_t(map, sector));
+extremeHeights_t neighbourhoodHeights(const map_t& map, int32_t sector) {
+    return extremeHeights(map, sector, sectorWalls_t(map, sector), nullptr);
+}
+
+std::vector<extremeHeights_t> sectorExtremes(const map_t& map) {
+    std::vector<extremeHeights_t> extremes(size_t(mapSectorCount(map)));
+    for (size_t s = 0; s < extremes.size(); ++s) extremes[s] = sectorHeights(map, int32_t(s), nullptr);
+    return extremes;
 }
 
 void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& planeB, int32_t mode) {
     if (!sectorWallsInMap(map, sector)) return;
     sectorWalls_t walls(map, sector);
-    capPlanes(map.sectors[sector], capFrameOf(map, sector, walls), extremeHeights(map, sector, walls), planeA,
+    capPlanes(map.sectors[sector], capFrameOf(map, sector, walls), extremeHeights(map, sector, walls, nullptr), planeA,
               planeB, mode);
 }
 
@@ -508,10 +521,11 @@ bool slabsCutAlike(const map_t& map, int32_t sector) {
     return true;
 }
 
-void labelledSurfaces(const map_t& map, int32_t sector, area_t& floor, area_t& ceiling) {
+void labelledSurfaces(const map_t& map, int32_t sector, area_t& floor, area_t& ceiling,
+                      const std::vector<extremeHeights_t>& extremes) {
     sectorWalls_t walls(map, sector);
     capFrame_t frame = capFrameOf(map, sector, walls);
-    neighbourhoodHeights_t heights = extremeHeights(map, sector, walls);
+    extremeHeights_t heights = extremeHeights(map, sector, walls, &extremes);
     for (int32_t mode : {outlineFloor, outlineCeiling}) {
         area_t& area = mode == outlineFloor ? floor : ceiling;
         for (shape_t& shape : area.shapes) {

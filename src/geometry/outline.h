@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "geometry/area.h"
 #include "mapin/map.h"
@@ -16,6 +17,13 @@ enum outlineMode_t : int32_t {
     // walls in place of a tile, -1 where the floor's edge has none, and the
     // area gets no planes or faces (see slabsCutAlike).
     outlineLabels = 2,
+};
+
+// The lowest floor point (the greatest height) and the highest ceiling point
+// (the least) of a sector or of a neighbourhood of sectors.
+struct extremeHeights_t {
+    int32_t floor = 0;
+    int32_t ceiling = 0;
 };
 
 // Fills the zeroed area with the sector's outline as one shape, as cleanShape
@@ -37,8 +45,10 @@ bool slabsCutAlike(const map_t& map, int32_t sector);
 
 // Turns the labels of two copies of an outlineLabels area of the sector into
 // the tiles of the floor and of the ceiling and gives each its planes and
-// faces; the walls that the planes of both rest on are walked once.
-void labelledSurfaces(const map_t& map, int32_t sector, area_t& floor, area_t& ceiling);
+// faces; the walls that the planes of both rest on are walked once, and the
+// heights of the sectors are those of `extremes` (sectorExtremes).
+void labelledSurfaces(const map_t& map, int32_t sector, area_t& floor, area_t& ceiling,
+                      const std::vector<extremeHeights_t>& extremes);
 
 // The two cap planes of a floor (surface in planeA) or ceiling (surface in
 // planeB) slab; the back plane lies 2048 height units beyond the extreme
@@ -55,11 +65,10 @@ int16_t edgeTileOf(const map_t& map, const wall_t& wall, int32_t mode);
 // the first wall (and, on floors only, flips its y scale).
 void setFaces(const map_t& map, int32_t sector, area_t& area, int32_t mode);
 
-// The lowest floor point and the highest ceiling point of the sector and the
-// sectors behind its walls. The sector's walls must lie in the map
-// (sectorWallsInMap).
-struct neighbourhoodHeights_t {
-    int32_t floor = 0;
-    int32_t ceiling = 0;
-};
-neighbourhoodHeights_t neighbourhoodHeights(const map_t& map, int32_t sector);
+// Those of the sector and the sectors behind its walls. The sector's walls
+// must lie in the map (sectorWallsInMap).
+extremeHeights_t neighbourhoodHeights(const map_t& map, int32_t sector);
+
+// Those of every sector of the map on its own (sectorZRange), index by index:
+// a conversion looks each up for every neighbour instead of taking it again.
+std::vector<extremeHeights_t> sectorExtremes(const map_t& map);

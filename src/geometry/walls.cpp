@@ -30,9 +30,8 @@ xy_t behind(xy_t from, double thickness, double angle) {
 }
 
 void addPoint(shape_t& shape, xy_t at, int16_t edgeTile) {
-    int32_t n = shape.count;
-    resizeShape(shape, n + 1);
-    shape.points[n] = {at.x, at.y, edgeTile};
+    shape.points.push_back({at.x, at.y, edgeTile});
+    shape.count = int32_t(shape.points.size());
 }
 
 void setCaps(area_t& area, int32_t sector, double zTop, double zBottom) {
@@ -158,7 +157,7 @@ int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallL
     sectorZRange(map, sector, &zTop, nullptr, nullptr, &zBottom);
     if (zTop >= zBottom) return 0;
     if (style.neighbourHeights && sectorWallsInMap(map, sector)) {
-        neighbourhoodHeights_t heights = neighbourhoodHeights(map, sector);
+        extremeHeights_t heights = neighbourhoodHeights(map, sector);
         zTop = heights.ceiling;
         zBottom = heights.floor;
     }
