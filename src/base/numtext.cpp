@@ -179,8 +179,18 @@ inline char* writeDecimal(char* out, const decimalText_t& text, int shown) {
     return out + digits;
 }
 
-inline bool splitDecimal(double value, decimalText_t& text) {
-    return splitGrid(value, text) || splitFixed(value, text);
+char* writeOffGrid(char* out, double value, int shown) {
+    decimalText_t text;
+    return splitFixed(value, text) ? writeDecimal(out, text, shown) : nullptr;
+}
+
+// The fixed form with at most `shown` decimals; nullptr where "%.16g" does
+// not write the value in fixed form. The values off the grid are written
+// apart, so that the grid's parts stay in registers.
+inline char* writeFixed(char* out, double value, int shown) {
+    decimalText_t grid;
+    if (splitGrid(value, grid)) return writeDecimal(out, grid, shown);
+    return writeOffGrid(out, value, shown);
 }
 
 // The general form: "%.16g" as the C library writes it, the exponent then
@@ -212,15 +222,13 @@ bool contains(const char* begin, const char* end, const char* what) {
 }  // namespace
 
 char* writeReal(char* out, double value) {
-    decimalText_t text;
-    if (splitDecimal(value, text)) return writeDecimal(out, text, maxPlaces);
+    if (char* end = writeFixed(out, value, maxPlaces)) return end;
     return writeGeneral(out, value);
 }
 
 char* writeCoord(char* out, double value, bool integerPlanes) {
     if (integerPlanes) return writeReal(out, std::floor(value));
-    decimalText_t text;
-    if (splitDecimal(value, text)) return writeDecimal(out, text, coordDecimals);
+    if (char* end = writeFixed(out, value, coordDecimals)) return end;
     char* end = writeGeneral(out, value);
     char* dot = static_cast<char*>(std::memchr(out, '.', size_t(end - out)));
     if (!dot) return end;
@@ -232,6 +240,11 @@ char* writeCoord(char* out, double value, bool integerPlanes) {
     // exponent (1.5e+016 is not 1.5e+0): that text stays whole.
     if (contains(out, end, "e+")) return end;
     return end - dot > 5 ? dot + 5 : end;
+}
+
+char* writeInt(char* out, int32_t value) {
+    if (value < 0) *out++ = '-';
+    return putWhole(out, uint64_t(value < 0 ? -int64_t(value) : int64_t(value)));
 }
 
 std::string formatReal(double value) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Room that writeReal and writeCoord may use: the longest text is
@@ -24,6 +25,10 @@ std::string formatCoord(double value, bool integerPlanes);
 // it within that room.
 char* writeReal(char* out, double value);
 char* writeCoord(char* out, double value, bool integerPlanes);
+
+// The decimal text of an integer, as std::to_chars writes it, at `out`,
+// which has room for 11 characters; returns the end of the text.
+char* writeInt(char* out, int32_t value);
 
 // Nearest integer, halves to the even neighbour.
 double roundHalfEven(double value);

@@ -1,7 +1,6 @@
 #include "mapout/quakemap.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -85,15 +84,12 @@ private:
     size_t used_ = 0;
 };
 
-const std::string_view crlf = "\r\n";
 const size_t intTextCapacity = 12;  // "-2147483648"
 // Longest texts of one point ("x y") and one vertex ("x y z").
 const size_t xyCapacity = 2 * realTextCapacity + 1;
 const size_t xyzCapacity = 3 * realTextCapacity + 2;
 // The fixed characters of a side line or a cap line, generously.
 const size_t lineFrame = 64;
-
-char* putInt(char* out, int32_t value) { return std::to_chars(out, out + intTextCapacity, value).ptr; }
 
 char* putXY(char* out, double x, double y, bool integerPlanes) {
     out = writeCoord(out, x, integerPlanes);
@@ -107,20 +103,51 @@ char* putXYZ(char* out, const vertex_t& v, bool integerPlanes) {
     return writeCoord(out, v.z, integerPlanes);
 }
 
-// The texture names: the caulk texture, or the folder and the tile number.
-struct textureNames_t {
-    std::string_view folder;
-    std::string_view caulk;
-    size_t capacity() const { return std::max(folder.size() + intTextCapacity, caulk.size()); }
-    char* put(char* out, int32_t tile, bool isCaulk) const {
-        if (isCaulk) return mapText_t::put(out, caulk);
-        return putInt(mapText_t::put(out, folder), tile);
+// Short texts are copied as one block of blockCopy characters whatever
+// their length: a copy of fixed size is a few moves, where a copy of any
+// length is a call. The characters past the text's end are written over by
+// what follows; the room of a line holds blockCopy more than its text, and
+// every text so copied has that many characters readable from its start.
+const size_t blockCopy = 32;
+
+char* putBlock(char* out, std::string_view text) {
+    if (text.size() > blockCopy) return mapText_t::put(out, text);
+    std::memcpy(out, text.data(), blockCopy);
+    return out + text.size();
+}
+
+// A text kept with the padding putBlock reads.
+struct blockText_t {
+    std::string padded;
+    size_t size = 0;
+    explicit blockText_t(std::string_view text)
+        : padded(std::string(text) + std::string(blockCopy, ' ')), size(text.size()) {}
+    std::string_view view() const { return std::string_view(padded.data(), size); }
+};
+
+// The texts every face line of the map shares: the texture names (the
+// caulk texture, or the folder and the tile number) and the line ends, the
+// Quake II flags included.
+struct faceTexts_t {
+    blockText_t folder;
+    blockText_t caulk;
+    blockText_t sideEnd;  // after a side face's texture name
+    blockText_t capEnd;   // after a cap face's last value
+
+    faceTexts_t(const quakeMapOptions_t& options, std::string_view suffix)
+        : folder(options.texturePrefix), caulk(options.caulkTexture),
+          sideEnd(" 0 0 0 1 1" + std::string(suffix) + "\r\n"), capEnd(std::string(suffix) + "\r\n") {}
+    size_t nameCapacity() const { return std::max(folder.size + intTextCapacity, caulk.size); }
+    char* putName(char* out, int32_t tile, bool isCaulk) const {
+        if (isCaulk) return putBlock(out, caulk.view());
+        return writeInt(putBlock(out, folder.view()), tile);
     }
 };
 
 void appendCapLine(mapText_t& caps, const plane_t& plane, const face_t& face, bool integerPlanes,
-                   const textureNames_t& names, std::string_view suffix) {
-    char* p = caps.room(3 * xyzCapacity + names.capacity() + 5 * realTextCapacity + suffix.size() + lineFrame);
+                   const faceTexts_t& texts) {
+    char* p = caps.room(3 * xyzCapacity + texts.nameCapacity() + 5 * realTextCapacity + texts.capEnd.size +
+                        lineFrame + blockCopy);
     p = mapText_t::put(p, "( ");
     p = putXYZ(p, plane.pointA, integerPlanes);
     p = mapText_t::put(p, " ) ( ");
@@ -128,24 +155,25 @@ void appendCapLine(mapText_t& caps, const plane_t& plane, const face_t& face, bo
     p = mapText_t::put(p, " ) ( ");
     p = putXYZ(p, plane.pointC, integerPlanes);
     p = mapText_t::put(p, " ) ");
-    p = names.put(p, face.tile, face.tile < 0);
+    p = texts.putName(p, face.tile, face.tile < 0);
     for (double value : {face.xOffset, face.yOffset, face.rotation, face.xScale, face.yScale}) {
         *p++ = ' ';
         p = writeReal(p, value);
     }
-    p = mapText_t::put(p, suffix);
-    caps.commit(mapText_t::put(p, crlf));
+    caps.commit(putBlock(p, texts.capEnd.view()));
 }
 
 // The text of every point of a shape, "x y", each written once: every side
-// face uses two of them.
+// face uses two of them. Each is followed by at least blockCopy readable
+// characters.
 struct pointTexts_t {
     std::string text;
     std::vector<uint32_t> starts;  // point i is text[starts[i], starts[i + 1])
 
     void fill(const shape_t& shape, int32_t n, bool integerPlanes) {
         // Grown only, so that no shape pays for clearing the room again.
-        if (text.size() < size_t(n) * xyCapacity) text.resize(size_t(n) * xyCapacity);
+        size_t room = size_t(n) * xyCapacity + blockCopy;
+        if (text.size() < room) text.resize(room);
         if (starts.size() < size_t(n) + 1) starts.resize(size_t(n) + 1);
         char* base = text.data();
         char* p = base;
@@ -163,25 +191,23 @@ struct pointTexts_t {
 // One vertical side face per edge, in reverse edge order: the plane through
 // the edge from b to a, textured by the tile of the edge that leaves b.
 void appendSideLines(mapText_t& out, const shape_t& shape, int32_t n, const pointTexts_t& points,
-                     const textureNames_t& names, std::string_view suffix) {
-    size_t longest = 3 * xyCapacity + names.capacity() + suffix.size() + lineFrame;
+                     const faceTexts_t& texts) {
+    size_t longest = 3 * xyCapacity + texts.nameCapacity() + texts.sideEnd.size + lineFrame + blockCopy;
     for (int32_t k = 0; k < n; ++k) {
         int32_t a = n - 1 - k;
         int32_t b = (2 * n - k - 2) % n;
         std::string_view to = points.at(b);
         char* p = out.room(longest);
         p = mapText_t::put(p, "( ");
-        p = mapText_t::put(p, points.at(a));
+        p = putBlock(p, points.at(a));
         p = mapText_t::put(p, " 1 ) ( ");
-        p = mapText_t::put(p, to);
+        p = putBlock(p, to);
         p = mapText_t::put(p, " 1 ) ( ");
-        p = mapText_t::put(p, to);
+        p = putBlock(p, to);
         p = mapText_t::put(p, " 0 ) ");
         int16_t tile = shape.points[b].edgeTile;
-        p = names.put(p, tile, tile == -1);
-        p = mapText_t::put(p, " 0 0 0 1 1");
-        p = mapText_t::put(p, suffix);
-        out.commit(mapText_t::put(p, crlf));
+        p = texts.putName(p, tile, tile == -1);
+        out.commit(putBlock(p, texts.sideEnd.view()));
     }
 }
 
@@ -270,7 +296,8 @@ std::vector<textChunk_t> textChunks(const areaList_t& list, size_t offset) {
 }
 
 // The two cap lines that every brush of a record shares.
-void capLines(mapText_t& caps, const area_t& area, const quakeMapOptions_t& options, const mapFormat_t& format) {
+void capLines(mapText_t& caps, const area_t& area, const quakeMapOptions_t& options, const mapFormat_t& format,
+              const faceTexts_t& texts) {
     caps.clear();
     if (options.playable) {
         compilableStyle_t style{options.integerPlanes, area.sky, &format, &options};
@@ -278,16 +305,14 @@ void capLines(mapText_t& caps, const area_t& area, const quakeMapOptions_t& opti
         caps.append(compilableCapLine(area.planeB, area.faceB, style));
         return;
     }
-    textureNames_t names{options.texturePrefix, options.caulkTexture};
-    appendCapLine(caps, area.planeA, area.faceA, options.integerPlanes, names, format.faceSuffix);
-    appendCapLine(caps, area.planeB, area.faceB, options.integerPlanes, names, format.faceSuffix);
+    appendCapLine(caps, area.planeA, area.faceA, options.integerPlanes, texts);
+    appendCapLine(caps, area.planeB, area.faceB, options.integerPlanes, texts);
 }
 
 // The brushes of one chunk.
 void appendChunk(mapText_t& out, const areaList_t& list, const textChunk_t& chunk, const quakeMapOptions_t& options,
-                 const mapFormat_t& format) {
+                 const mapFormat_t& format, const faceTexts_t& texts) {
     bool integerPlanes = options.integerPlanes;
-    textureNames_t names{options.texturePrefix, options.caulkTexture};
     mapText_t caps(1024);
     pointTexts_t points;
     int32_t brushNumber = chunk.firstBrush;
@@ -295,16 +320,16 @@ void appendChunk(mapText_t& out, const areaList_t& list, const textChunk_t& chun
         const area_t& area = list.items[i];
         int32_t shapeCount = brushShapes(area);
         if (shapeCount <= 0) continue;
-        capLines(caps, area, options, format);
+        capLines(caps, area, options, format, texts);
         for (int32_t s = 0; s < shapeCount; ++s) {
             const shape_t& shape = area.shapes[s];
             int32_t n = std::min<int32_t>(shape.count, shape.points.size());
             if (n <= 0) continue;
             char* p = out.room(2 * intTextCapacity + caps.view().size() + lineFrame);
             p = mapText_t::put(p, "// sector[");
-            p = putInt(p, area.sector);
+            p = writeInt(p, area.sector);
             p = mapText_t::put(p, "], brush[");
-            p = putInt(p, brushNumber);
+            p = writeInt(p, brushNumber);
             p = mapText_t::put(p, "]\r\n{\r\n");
             out.commit(mapText_t::put(p, caps.view()));
             ++brushNumber;
@@ -312,7 +337,7 @@ void appendChunk(mapText_t& out, const areaList_t& list, const textChunk_t& chun
                 out.append(compilableSideLines(shape, n, {integerPlanes, area.sky, &format, &options}));
             } else {
                 points.fill(shape, n, integerPlanes);
-                appendSideLines(out, shape, n, points, names, format.faceSuffix);
+                appendSideLines(out, shape, n, points, texts);
             }
             out.append("}\r\n");
         }
@@ -374,10 +399,11 @@ mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, co
     mapPieces_t text;
     text.room.reset(new char[tail + tailRoom]);
     std::vector<mapBytes_t>& pieces = text.pieces;
+    faceTexts_t texts(options, format.faceSuffix);
     if (!options.team || options.team->threads() == 1) {
         mapText_t out(text.room.get(), tail + tailRoom);
         appendOpening(out, options, format);
-        for (const textChunk_t& chunk : chunks) appendChunk(out, list, chunk, options, format);
+        for (const textChunk_t& chunk : chunks) appendChunk(out, list, chunk, options, format, texts);
         appendEnd(out, list, options, start);
         pieces.push_back(out.take());
         return text;
@@ -388,7 +414,7 @@ mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, co
     pieces.front() = opening.take();
     runTasks(options.team, chunks.size(), [&](size_t c) {
         mapText_t out(text.room.get() + chunks[c].offset, chunks[c].room);
-        appendChunk(out, list, chunks[c], options, format);
+        appendChunk(out, list, chunks[c], options, format, texts);
         pieces[c + 1] = out.take();
     });
     mapText_t end(text.room.get() + tail, tailRoom);

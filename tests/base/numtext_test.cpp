@@ -25,6 +25,14 @@ TEST(NumText, PlainNumberTexts) {
     for (const Case& c : cases) EXPECT_EQ(formatReal(c.value), c.text) << c.value;
 }
 
+TEST(NumText, IntegerTexts) {
+    for (int32_t value : {0, 7, -7, 9, 10, -10, 99, 100, 999, 1000, -1000, 9999, 10000, -10000, 123456789,
+                          std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+        char buffer[16];
+        EXPECT_EQ(std::string(buffer, writeInt(buffer, value)), std::to_string(value));
+    }
+}
+
 TEST(NumText, RoundsHalvesToEven) {
     EXPECT_EQ(roundHalfEven(2.5), 2.0);
     EXPECT_EQ(roundHalfEven(3.5), 4.0);
