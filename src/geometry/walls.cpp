@@ -25,8 +25,36 @@ int32_t roundToInt(double value) { return static_cast<int32_t>(roundHalfEven(val
 // A corner angle rounded to whole degrees and halved, the remainder dropped.
 int32_t halfAngle(double angle) { return roundToInt(angle) / 2; }
 
-xy_t behind(xy_t from, double thickness, double angle) {
-    return {from.x - thickness * cosDegrees(angle), from.y - thickness * sinDegrees(angle)};
+// The back corners lie in whole-degree directions from the wall's
+// direction (0 .. 359) less a half corner (0 .. 180), or square to it: the
+// cosines and sines of those are each taken once, as for any other angle.
+const int32_t firstTabledDegree = -180;
+const int32_t tabledDegrees = 540;
+
+struct degreeTable_t {
+    double cos[tabledDegrees];
+    double sin[tabledDegrees];
+};
+
+const degreeTable_t& degreeTable() {
+    static const degreeTable_t table = [] {
+        degreeTable_t t;
+        for (int32_t i = 0; i < tabledDegrees; ++i) {
+            double angle = firstTabledDegree + i;
+            t.cos[i] = cosDegrees(angle);
+            t.sin[i] = sinDegrees(angle);
+        }
+        return t;
+    }();
+    return table;
+}
+
+xy_t behind(xy_t from, double thickness, int32_t degrees) {
+    int32_t i = degrees - firstTabledDegree;
+    if (i < 0 || i >= tabledDegrees)
+        return {from.x - thickness * cosDegrees(degrees), from.y - thickness * sinDegrees(degrees)};
+    const degreeTable_t& table = degreeTable();
+    return {from.x - thickness * table.cos[i], from.y - thickness * table.sin[i]};
 }
 
 void addPoint(shape_t& shape, xy_t at, int16_t edgeTile) {
