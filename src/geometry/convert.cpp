@@ -113,12 +113,7 @@ void convertSlabPair(const map_t& map, std::vector<int32_t>& selection, size_t i
     }
     work.logs[1].lines.insert(work.logs[1].lines.end(), floorLog.lines.begin() + std::ptrdiff_t(cutLines),
                               floorLog.lines.end());
-    if (result == sectorCutFilled) {
-        ceiling.shapes = floor.shapes;
-        ceiling.shapeCount = floor.shapeCount;
-        ceiling.sector = floor.sector;
-        labelledSurfaces(map, sector, floor, ceiling, lookups.extremes);
-    }
+    if (result == sectorCutFilled) labelledSurfaces(map, sector, floor, ceiling, lookups.extremes);
     markSky(map, sector, ceiling, outlineCeiling, options);
 }
 

@@ -524,16 +524,25 @@ bool slabsCutAlike(const map_t& map, int32_t sector) {
 void labelledSurfaces(const map_t& map, int32_t sector, area_t& floor, area_t& ceiling,
                       const std::vector<extremeHeights_t>& extremes) {
     sectorWalls_t walls(map, sector);
+    ceiling.shapes = floor.shapes;
+    ceiling.shapeCount = floor.shapeCount;
+    ceiling.sector = floor.sector;
+    // Each labelled edge's wall gives the tiles of both surfaces at once.
+    for (size_t s = 0; s < floor.shapes.size(); ++s) {
+        std::vector<point_t>& floorPoints = floor.shapes[s].points;
+        std::vector<point_t>& ceilingPoints = ceiling.shapes[s].points;
+        for (size_t k = 0; k < floorPoints.size(); ++k) {
+            int16_t label = floorPoints[k].edgeTile;
+            if (label < 0 || label >= walls.count) continue;
+            const wall_t& wall = map.walls[walls.first + label];
+            floorPoints[k].edgeTile = edgeTileOf(map, wall, outlineFloor);
+            ceilingPoints[k].edgeTile = edgeTileOf(map, wall, outlineCeiling);
+        }
+    }
     capFrame_t frame = capFrameOf(map, sector, walls);
     extremeHeights_t heights = extremeHeights(map, sector, walls, &extremes);
     for (int32_t mode : {outlineFloor, outlineCeiling}) {
         area_t& area = mode == outlineFloor ? floor : ceiling;
-        for (shape_t& shape : area.shapes) {
-            for (point_t& p : shape.points) {
-                if (p.edgeTile >= 0 && p.edgeTile < walls.count)
-                    p.edgeTile = edgeTileOf(map, map.walls[walls.first + p.edgeTile], mode);
-            }
-        }
         capPlanes(map.sectors[sector], frame, heights, area.planeA, area.planeB, mode);
         setFaces(map, sector, area, mode);
     }

@@ -40,13 +40,14 @@ int16_t edgeValueOf(const map_t& map, int32_t firstWall, int32_t index, int32_t 
 // True when the floor's and the ceiling's edges have a tile at the same walls
 // of the sector (whose walls lie in the map). The cut looks at an edge's tile
 // only to tell whether it has one, so one cut of the outlineLabels area then
-// serves both surfaces: labelledSurfaces turns a copy of it into each.
+// serves both surfaces: labelledSurfaces turns it into each.
 bool slabsCutAlike(const map_t& map, int32_t sector);
 
-// Turns the labels of two copies of an outlineLabels area of the sector into
-// the tiles of the floor and of the ceiling and gives each its planes and
-// faces; the walls that the planes of both rest on are walked once, and the
-// heights of the sectors are those of `extremes` (sectorExtremes).
+// Turns the outlineLabels area of the sector in `floor` into the floor and a
+// copy of it in `ceiling` into the ceiling: the labels become each surface's
+// tiles, and each gets its planes and faces. The walls that the planes of
+// both rest on are walked once, and the heights of the sectors are those of
+// `extremes` (sectorExtremes).
 void labelledSurfaces(const map_t& map, int32_t sector, area_t& floor, area_t& ceiling,
                       const std::vector<extremeHeights_t>& extremes);
 
