@@ -1,6 +1,8 @@
 #include "mapout/quakemap.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -91,16 +93,63 @@ const size_t xyzCapacity = 3 * realTextCapacity + 2;
 // The fixed characters of a side line or a cap line, generously.
 const size_t lineFrame = 64;
 
-char* putXY(char* out, double x, double y, bool integerPlanes) {
-    out = writeCoord(out, x, integerPlanes);
-    *out++ = ' ';
-    return writeCoord(out, y, integerPlanes);
+// The texts of numbers written lately, found again by their bits: a map
+// repeats its values (the corners of a box share their x and y, most faces
+// the same offsets and scales), and copying a text is far cheaper than
+// writing it.
+class numberTexts_t {
+public:
+    enum kind_t { coordinates, integerCoordinates, reals };
+
+    explicit numberTexts_t(kind_t kind) : kind_(kind) {
+        slot_t zero;
+        zero.size = uint8_t(write(zero.text, 0.0) - zero.text);
+        slots_.fill(zero);
+    }
+    // The text of the value at `out`, which has room for realTextCapacity
+    // characters, all of which it may write.
+    char* put(char* out, double value) {
+        uint64_t bits = std::bit_cast<uint64_t>(value);
+        slot_t& slot = slots_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits)];
+        if (slot.bits != bits) {
+            slot.bits = bits;
+            slot.size = uint8_t(write(slot.text, value) - slot.text);
+        }
+        std::memcpy(out, slot.text, realTextCapacity);
+        return out + slot.size;
+    }
+
+private:
+    static const int slotBits = 6;
+    struct slot_t {
+        uint64_t bits = 0;  // +0.0
+        uint8_t size = 0;
+        char text[realTextCapacity];
+    };
+
+    char* write(char* out, double value) const {
+        if (kind_ == reals) return writeReal(out, value);
+        return writeCoord(out, value, kind_ == integerCoordinates);
+    }
+
+    kind_t kind_;
+    std::array<slot_t, 1 << slotBits> slots_;
+};
+
+numberTexts_t::kind_t coordinateKind(bool integerPlanes) {
+    return integerPlanes ? numberTexts_t::integerCoordinates : numberTexts_t::coordinates;
 }
 
-char* putXYZ(char* out, const vertex_t& v, bool integerPlanes) {
-    out = putXY(out, v.x, v.y, integerPlanes);
+char* putXY(char* out, double x, double y, numberTexts_t& coords) {
+    out = coords.put(out, x);
     *out++ = ' ';
-    return writeCoord(out, v.z, integerPlanes);
+    return coords.put(out, y);
+}
+
+char* putXYZ(char* out, const vertex_t& v, numberTexts_t& coords) {
+    out = putXY(out, v.x, v.y, coords);
+    *out++ = ' ';
+    return coords.put(out, v.z);
 }
 
 // Short texts are copied as one block of blockCopy characters whatever
@@ -144,21 +193,28 @@ struct faceTexts_t {
     }
 };
 
-void appendCapLine(mapText_t& caps, const plane_t& plane, const face_t& face, bool integerPlanes,
+// The numbers of a chunk's lines.
+struct chunkNumbers_t {
+    numberTexts_t coords;
+    numberTexts_t reals{numberTexts_t::reals};
+    explicit chunkNumbers_t(bool integerPlanes) : coords(coordinateKind(integerPlanes)) {}
+};
+
+void appendCapLine(mapText_t& caps, const plane_t& plane, const face_t& face, chunkNumbers_t& numbers,
                    const faceTexts_t& texts) {
     char* p = caps.room(3 * xyzCapacity + texts.nameCapacity() + 5 * realTextCapacity + texts.capEnd.size +
                         lineFrame + blockCopy);
     p = mapText_t::put(p, "( ");
-    p = putXYZ(p, plane.pointA, integerPlanes);
+    p = putXYZ(p, plane.pointA, numbers.coords);
     p = mapText_t::put(p, " ) ( ");
-    p = putXYZ(p, plane.pointB, integerPlanes);
+    p = putXYZ(p, plane.pointB, numbers.coords);
     p = mapText_t::put(p, " ) ( ");
-    p = putXYZ(p, plane.pointC, integerPlanes);
+    p = putXYZ(p, plane.pointC, numbers.coords);
     p = mapText_t::put(p, " ) ");
     p = texts.putName(p, face.tile, face.tile < 0);
     for (double value : {face.xOffset, face.yOffset, face.rotation, face.xScale, face.yScale}) {
         *p++ = ' ';
-        p = writeReal(p, value);
+        p = numbers.reals.put(p, value);
     }
     caps.commit(putBlock(p, texts.capEnd.view()));
 }
@@ -170,7 +226,7 @@ struct pointTexts_t {
     std::string text;
     std::vector<uint32_t> starts;  // point i is text[starts[i], starts[i + 1])
 
-    void fill(const shape_t& shape, int32_t n, bool integerPlanes) {
+    void fill(const shape_t& shape, int32_t n, numberTexts_t& coords) {
         // Grown only, so that no shape pays for clearing the room again.
         size_t room = size_t(n) * xyCapacity + blockCopy;
         if (text.size() < room) text.resize(room);
@@ -179,7 +235,7 @@ struct pointTexts_t {
         char* p = base;
         for (int32_t i = 0; i < n; ++i) {
             starts[i] = uint32_t(p - base);
-            p = putXY(p, shape.points[i].x, shape.points[i].y, integerPlanes);
+            p = putXY(p, shape.points[i].x, shape.points[i].y, coords);
         }
         starts[n] = uint32_t(p - base);
     }
@@ -297,7 +353,7 @@ std::vector<textChunk_t> textChunks(const areaList_t& list, size_t offset) {
 
 // The two cap lines that every brush of a record shares.
 void capLines(mapText_t& caps, const area_t& area, const quakeMapOptions_t& options, const mapFormat_t& format,
-              const faceTexts_t& texts) {
+              const faceTexts_t& texts, chunkNumbers_t& numbers) {
     caps.clear();
     if (options.playable) {
         compilableStyle_t style{options.integerPlanes, area.sky, &format, &options};
@@ -305,8 +361,8 @@ void capLines(mapText_t& caps, const area_t& area, const quakeMapOptions_t& opti
         caps.append(compilableCapLine(area.planeB, area.faceB, style));
         return;
     }
-    appendCapLine(caps, area.planeA, area.faceA, options.integerPlanes, texts);
-    appendCapLine(caps, area.planeB, area.faceB, options.integerPlanes, texts);
+    appendCapLine(caps, area.planeA, area.faceA, numbers, texts);
+    appendCapLine(caps, area.planeB, area.faceB, numbers, texts);
 }
 
 // The brushes of one chunk.
@@ -315,12 +371,13 @@ void appendChunk(mapText_t& out, const areaList_t& list, const textChunk_t& chun
     bool integerPlanes = options.integerPlanes;
     mapText_t caps(1024);
     pointTexts_t points;
+    chunkNumbers_t numbers(integerPlanes);
     int32_t brushNumber = chunk.firstBrush;
     for (int32_t i = chunk.first; i < chunk.end; ++i) {
         const area_t& area = list.items[i];
         int32_t shapeCount = brushShapes(area);
         if (shapeCount <= 0) continue;
-        capLines(caps, area, options, format, texts);
+        capLines(caps, area, options, format, texts, numbers);
         for (int32_t s = 0; s < shapeCount; ++s) {
             const shape_t& shape = area.shapes[s];
             int32_t n = std::min<int32_t>(shape.count, shape.points.size());
@@ -336,7 +393,7 @@ void appendChunk(mapText_t& out, const areaList_t& list, const textChunk_t& chun
             if (options.playable) {
                 out.append(compilableSideLines(shape, n, {integerPlanes, area.sky, &format, &options}));
             } else {
-                points.fill(shape, n, integerPlanes);
+                points.fill(shape, n, numbers.coords);
                 appendSideLines(out, shape, n, points, texts);
             }
             out.append("}\r\n");
@@ -483,12 +540,14 @@ void scalePlane(plane_t& plane, double fx, double fy, double fz) {
 
 std::string formatXY(const point_t& point, bool integerPlanes) {
     char buffer[xyCapacity];
-    return std::string(buffer, putXY(buffer, point.x, point.y, integerPlanes));
+    numberTexts_t coords(coordinateKind(integerPlanes));
+    return std::string(buffer, putXY(buffer, point.x, point.y, coords));
 }
 
 std::string formatXYZ(const vertex_t& vertex, bool integerPlanes) {
     char buffer[xyzCapacity];
-    return std::string(buffer, putXYZ(buffer, vertex, integerPlanes));
+    numberTexts_t coords(coordinateKind(integerPlanes));
+    return std::string(buffer, putXYZ(buffer, vertex, coords));
 }
 
 void scaleAreas(areaList_t& list, const mapScale_t& scale) {
