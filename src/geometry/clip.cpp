@@ -42,6 +42,7 @@ void areaClipWithin(area_t* area, clipBudget_t budget, bool shapesClean) {
     while (i < area->shapes.size()) {
         int32_t r = clipPieceWithin(&area->shapes[i], &piece, budget, shapesClean || clean || i >= given, turns[i], pieceTurns);
         if (r == clipConvex) {
+            turns[i] = shapeTurns_t{};
             ++i;
             clean = false;
             continue;
@@ -52,7 +53,8 @@ void areaClipWithin(area_t* area, clipBudget_t budget, bool shapesClean) {
         }
         area->shapes.push_back(std::move(piece));
         area->shapeCount += 1;
-        turns.push_back(pieceTurns);
+        turns.push_back(std::move(pieceTurns));
+        pieceTurns = shapeTurns_t{};
         piece = shape_t{};
         clean = true;
     }

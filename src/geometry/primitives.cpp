@@ -208,31 +208,24 @@ double axisRayBound(const line_t& ray, const box_t& box, double size) {
     return along - 0x1p-40 * size;
 }
 
-std::vector<box_t> runBounds(const shape_t& shape, int32_t runEdges, bool& plain) {
-    int32_t n = shape.count;
-    plain = true;
-    if (n <= 0 || runEdges <= 0) return {};
-    std::vector<box_t> boxes(size_t((n + runEdges - 1) / runEdges));
+box_t edgesBox(const shape_t& shape, int32_t from, int32_t count, bool& plain) {
+    int32_t n = shape.count, end = from + count;
     const point_t* p = shape.points.data();
-    for (size_t r = 0; r < boxes.size(); ++r) {
-        int32_t start = int32_t(r) * runEdges, end = std::min(n, start + runEdges);
-        double minX = p[start].x, maxX = minX, minY = p[start].y, maxY = minY;
-        // x - x is 0 but for NaN and infinite x, where it is NaN.
-        double finite = 0;
-        auto take = [&](const point_t& q) {
-            minX = q.x < minX ? q.x : minX;
-            maxX = q.x > maxX ? q.x : maxX;
-            minY = q.y < minY ? q.y : minY;
-            maxY = q.y > maxY ? q.y : maxY;
-            finite += (q.x - q.x) + (q.y - q.y);
-        };
-        for (int32_t k = start; k < end; ++k) take(p[k]);
-        take(p[end == n ? 0 : end]);
-        bool wild = finite != 0;
-        boxes[r] = wild ? box_t{-INFINITY, -INFINITY, INFINITY, INFINITY} : box_t{minX, minY, maxX, maxY};
-        plain = plain && !wild;
-    }
-    return boxes;
+    double minX = p[from].x, maxX = minX, minY = p[from].y, maxY = minY;
+    // x - x is 0 but for NaN and infinite x, where it is NaN.
+    double finite = 0;
+    auto take = [&](const point_t& q) {
+        minX = q.x < minX ? q.x : minX;
+        maxX = q.x > maxX ? q.x : maxX;
+        minY = q.y < minY ? q.y : minY;
+        maxY = q.y > maxY ? q.y : maxY;
+        finite += (q.x - q.x) + (q.y - q.y);
+    };
+    for (int32_t k = from; k < end; ++k) take(p[k]);
+    take(p[end == n ? 0 : end]);
+    if (finite == 0) return {minX, minY, maxX, maxY};
+    plain = false;
+    return {-INFINITY, -INFINITY, INFINITY, INFINITY};
 }
 
 bool mayMeetLineInBox(const line_t& ray, const box_t& box) {

@@ -70,11 +70,10 @@ bool intersectSegmentTo(const line_t& a, xy_t p, xy_t q, xy_t* crossing);
 // the edge lies wholly above or below the ray by more than rounding bridges.
 bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b);
 
-// The boxes of a shape's edges in runs of runEdges, edge k in run
-// k / runEdges, each box taking in both ends of its edges. A point with a NaN
-// or infinite coordinate makes its run's box the whole plane; plain tells
-// whether there was none.
-std::vector<box_t> runBounds(const shape_t& shape, int32_t runEdges, bool& plain);
+// The box of `count` edges of a shape from edge `from` on (not round the
+// end), taking in both ends of each. A point with a NaN or infinite
+// coordinate makes it the whole plane, and clears plain.
+box_t edgesBox(const shape_t& shape, int32_t from, int32_t count, bool& plain);
 // False only where intersectSegmentTo(ray, a, b) is false for certain for
 // every edge a-b whose two ends lie in the box: the box lies wholly on one
 // side of the ray's line by more than rounding bridges.

@@ -50,18 +50,16 @@ const size_t shortCandidates = 64;
 // nearest first (plain coordinates, none so large that products of the
 // crossing test could overflow), with the size that bounds their rounding.
 struct stepRuns_t {
-    std::vector<box_t> boxes;
+    const std::vector<runBox_t>* runs = nullptr;
     bool nearFirst = false;
     double size = 0;
 };
 
-// The boundary points on the edges of run r that the ray from the corner's
+// The boundary points on the edges of the run that the ray from the corner's
 // predecessor reaches from inside the shape, appended in edge order.
-void collectRun(const shape_t& shape, const line_t& ray, int32_t r, std::vector<candidate_t>& found) {
+void collectRun(const shape_t& shape, const line_t& ray, const runBox_t& run, std::vector<candidate_t>& found) {
     xy_t prev = ray.p1;
-    int32_t start = r * runEdges;
-    int32_t end = std::min(shape.count, start + runEdges);
-    for (int32_t k = start; k < end; ++k) {
+    for (int32_t k = run.start; k < run.start + run.edges; ++k) {
         xy_t a = toXY(pointAt(shape, k));
         xy_t b = toXY(pointAt(shape, k + 1));
         xy_t x;
@@ -73,10 +71,10 @@ void collectRun(const shape_t& shape, const line_t& ray, int32_t r, std::vector<
 
 // All the candidates of the ray, nearest first.
 std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray,
-                                       const std::vector<box_t>& runs) {
+                                       const std::vector<runBox_t>& runs) {
     std::vector<candidate_t> candidates;
-    for (size_t r = 0; r < runs.size(); ++r) {
-        if (mayMeetLineInBox(ray, runs[r])) collectRun(shape, ray, int32_t(r), candidates);
+    for (const runBox_t& run : runs) {
+        if (mayMeetLineInBox(ray, run.box)) collectRun(shape, ray, run, candidates);
     }
     // Stable, so candidates at equal distances keep their edge order. Any
     // stable sort gives that order while no distance is NaN; a short list
@@ -101,18 +99,18 @@ std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray,
 // candidate found on its edges lies beyond.
 struct rayRun_t {
     double near;
-    int32_t run;
+    const runBox_t* run;
 };
 
-// The distance every candidate on the edges of run r of an axis-parallel ray
-// lies beyond (see axisRayBound); -infinity for a run whose coordinates
+// The distance every candidate on the edges of the run of an axis-parallel
+// ray lies beyond (see axisRayBound); -infinity for a run whose coordinates
 // across the ray come so near zero that the bound may not hold.
-double nearBound(const shape_t& shape, const line_t& ray, int32_t r, const box_t& box, double size) {
+double nearBound(const shape_t& shape, const line_t& ray, const runBox_t& run, double size) {
     bool level = ray.dy == 0;
+    const box_t& box = run.box;
     double low = level ? box.minY : box.minX, high = level ? box.maxY : box.maxX;
     if (low < tinyCoordinate && high > -tinyCoordinate) {
-        int32_t start = r * runEdges, end = std::min(shape.count, start + runEdges);
-        for (int32_t k = start; k <= end; ++k) {
+        for (int32_t k = run.start; k <= run.start + run.edges; ++k) {
             const point_t& p = pointAt(shape, k);
             double across = std::fabs(level ? p.y : p.x);
             if (across > 0 && across < tinyCoordinate) return -INFINITY;
@@ -136,12 +134,11 @@ candidateQueue_t queueCandidates(const shape_t& shape, const line_t& ray, const 
     candidateQueue_t queue;
     queue.nearFirst = runs.nearFirst && (ray.dx == 0) != (ray.dy == 0);
     if (!queue.nearFirst) {
-        queue.found = findCandidates(shape, ray, runs.boxes);
+        queue.found = findCandidates(shape, ray, *runs.runs);
         return queue;
     }
-    for (size_t r = 0; r < runs.boxes.size(); ++r) {
-        if (mayMeetLineInBox(ray, runs.boxes[r]))
-            queue.runs.push_back({nearBound(shape, ray, int32_t(r), runs.boxes[r], runs.size), int32_t(r)});
+    for (const runBox_t& run : *runs.runs) {
+        if (mayMeetLineInBox(ray, run.box)) queue.runs.push_back({nearBound(shape, ray, run, runs.size), &run});
     }
     return queue;
 }
@@ -171,7 +168,7 @@ bool nextCandidate(candidateQueue_t& queue, const shape_t& shape, const line_t& 
             return true;
         }
         if (!runsLeft) return false;
-        collectRun(shape, ray, queue.runs[run].run, found);
+        collectRun(shape, ray, *queue.runs[run].run, found);
         queue.runs[run] = queue.runs.back();
         queue.runs.pop_back();
     }
@@ -322,7 +319,12 @@ shapeTurns_t pieceTurns(const shape_t& shape, shapeTurns_t& shapeTurns, const cu
     int32_t n = shape.count;
     int32_t first = shapeIndexOf(cut, p, kept.place);
     if (2 * kept.count > n) {
-        if (!shapeTurns.known) shapeTurns = turnsOf(shape);
+        if (!shapeTurns.known) {
+            shapeTurns_t whole = turnsOf(shape);
+            shapeTurns.winding = whole.winding;
+            shapeTurns.unclear = whole.unclear;
+            shapeTurns.known = true;
+        }
         turns.winding = shapeTurns.winding;
         turns.unclear = shapeTurns.unclear;
         addTurns(turns, shape, first + kept.count, n - kept.count, -1);
@@ -331,6 +333,51 @@ shapeTurns_t pieceTurns(const shape_t& shape, shapeTurns_t& shapeTurns, const cu
     }
     addTurns(turns, piece, kept.from + kept.count, piece.count - kept.count, 1);
     return turns;
+}
+
+// Runs of at most runEdges over edges from to end - 1 of the shape.
+void addFreshRuns(const shape_t& shape, int32_t from, int32_t end, std::vector<runBox_t>& runs) {
+    bool plain = true;
+    for (int32_t start = from; start < end; start += runEdges) {
+        int32_t edges = std::min(runEdges, end - start);
+        runs.push_back({start, edges, edgesBox(shape, start, edges, plain)});
+    }
+}
+
+// The runs of piece p of a clean shape, cleaned at its ends. An edge between
+// two corners that kept their neighbours is an edge of the shape, so a run
+// of the shape whose edges all lie between such corners keeps its box, moved
+// to its place in the piece (and cut in two where the piece's turn to its
+// lowest point falls inside it); the other edges get new runs.
+std::vector<runBox_t> pieceRuns(const shape_t& shape, const std::vector<runBox_t>& shapeRuns, const cut_t& cut,
+                                int p, const shape_t& piece, const keptCorners_t& kept) {
+    int32_t n = shape.count, m = piece.count;
+    std::vector<runBox_t> moved;
+    if (kept.from >= 0 && kept.count > 1) {
+        int32_t first = shapeIndexOf(cut, p, kept.place);
+        for (const runBox_t& run : shapeRuns) {
+            int32_t offset = (run.start - first + n) % n;
+            if (offset + run.edges > kept.count - 1) continue;
+            int32_t start = (kept.from + offset) % m;
+            if (start + run.edges <= m) {
+                moved.push_back({start, run.edges, run.box});
+                continue;
+            }
+            addFreshRuns(piece, start, m, moved);
+            addFreshRuns(piece, 0, start + run.edges - m, moved);
+        }
+    }
+    std::sort(moved.begin(), moved.end(), [](const runBox_t& a, const runBox_t& b) { return a.start < b.start; });
+    std::vector<runBox_t> runs;
+    runs.reserve(moved.size() + 8);
+    int32_t next = 0;
+    for (const runBox_t& run : moved) {
+        addFreshRuns(piece, next, run.start, runs);
+        runs.push_back(run);
+        next = run.start + run.edges;
+    }
+    addFreshRuns(piece, next, m, runs);
+    return runs;
 }
 
 // splitShape, for an outline known to be clean when shapeTurns is given;
@@ -342,23 +389,25 @@ bool splitInto(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode,
     if (!cutPieces(shape, a, b, x, mode, pieces, cut)) return false;
     bool reversed[2];
     shapeTurns_t turns[2];
+    keptCorners_t kept[2];
     for (int p = 0; p < 2; ++p) {
         if (!shapeTurns) {
             cleanShape(&pieces[p]);
             turns[p] = turnsOf(pieces[p]);
         } else {
-            keptCorners_t kept;
-            cleanShapeEnds(&pieces[p], &kept);
-            turns[p] = pieceTurns(shape, *shapeTurns, cut, p, pieces[p], kept);
+            cleanShapeEnds(&pieces[p], &kept[p]);
+            turns[p] = pieceTurns(shape, *shapeTurns, cut, p, pieces[p], kept[p]);
         }
         reversed[p] = isReversed(pieces[p], turns[p]);
         if (reversed[p]) logMessage(p == 0 ? "aShape[0] is counter-clockwise" : "aShape[1] is counter-clockwise", 4);
     }
     if (reversed[0] || reversed[1]) return false;
+    for (int p = 0; p < 2 && shapeTurns && !shapeTurns->runs.empty(); ++p)
+        turns[p].runs = pieceRuns(shape, shapeTurns->runs, cut, p, pieces[p], kept[p]);
     out0 = std::move(pieces[0]);
     out1 = std::move(pieces[1]);
-    if (turns0) *turns0 = turns[0];
-    if (turns1) *turns1 = turns[1];
+    if (turns0) *turns0 = std::move(turns[0]);
+    if (turns1) *turns1 = std::move(turns[1]);
     return true;
 }
 
@@ -389,8 +438,8 @@ cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reac
         shape_t piece0, piece1;
         shapeTurns_t turns0, turns1;
         if (splitInto(shape, i, c.edge, c.point, mode, piece0, piece1, &turns, &turns0, &turns1)) {
-            turns = turns0;
-            outTurns = turns1;
+            turns = std::move(turns0);
+            outTurns = std::move(turns1);
             shape = std::move(piece0);
             out = std::move(piece1);
             return cornerSplit_t::done;
@@ -423,16 +472,28 @@ clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget,
     };
     int32_t first = 0;
     while (first < n && !isReflexAt(first)) ++first;
-    box_t box = shapeBounds(*shape);
+    // The runs' boxes serve every ray cast from the reflex corners; with
+    // plain numbers alone their union is the shape's bounds, as shapeBounds
+    // gives them. A piece handed back by a split brings them along; a convex
+    // piece without them needs only its bounds.
+    if (first < n && turns.runs.empty()) addFreshRuns(*shape, 0, n, turns.runs);
+    bool plain = !turns.runs.empty();
+    for (const runBox_t& run : turns.runs) plain = plain && run.box.minX != -INFINITY;
+    box_t box = plain ? turns.runs[0].box : shapeBounds(*shape);
+    for (size_t r = 1; plain && r < turns.runs.size(); ++r) {
+        const box_t& run = turns.runs[r].box;
+        box.minX = std::min(box.minX, run.minX);
+        box.minY = std::min(box.minY, run.minY);
+        box.maxX = std::max(box.maxX, run.maxX);
+        box.maxY = std::max(box.maxY, run.maxY);
+    }
     if (box.minX == box.maxX || box.minY == box.maxY) {
         clearShape(*shape);
         return clipConvex;
     }
     if (first == n) return clipConvex;
-    // The runs' boxes serve every ray cast from the reflex corners.
-    bool plain = true;
     stepRuns_t runs;
-    runs.boxes = runBounds(*shape, runEdges, plain);
+    runs.runs = &turns.runs;
     double reach = rayReach(box);
     runs.size = reach + std::fabs(box.minX) + std::fabs(box.maxX) + std::fabs(box.minY) + std::fabs(box.maxY);
     runs.nearFirst = plain && runs.size < 0x1p400;

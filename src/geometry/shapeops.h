@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "geometry/primitives.h"
 
@@ -50,13 +51,24 @@ struct clipBudget_t {
 // clipFailed, with both shapes emptied.
 clipResult_t clipShapeWithin(shape_t* shape, shape_t* out, clipBudget_t& budget);
 
+// The box of a run of a shape's edges, start to start + edges - 1, taking
+// in both ends of each; the whole plane where a point of it has a NaN or
+// infinite coordinate.
+struct runBox_t {
+    int32_t start = 0;
+    int32_t edges = 0;
+    box_t box;
+};
+
 // What the split knows of a clean shape's corners: the sum of their turns
 // (how often the edge directions turn round) and how many are too near
-// straight to tell; nothing until known.
+// straight to tell; nothing until known. And the boxes of its runs of edges
+// in order, covering them all; none until known.
 struct shapeTurns_t {
     int32_t winding = 0;
     int32_t unclear = 0;
     bool known = false;
+    std::vector<runBox_t> runs;
 };
 
 // clipShapeWithin carrying what is known of the pieces from split to split.

@@ -564,35 +564,56 @@ TEST(StepwiseComparison, SplittingGivesTheSamePieces) {
     }
 }
 
+// The outline cut whole both ways with the budget chosen for the trial (the
+// standard one, one that runs out part way, or a generous one): the same
+// pieces, the same messages, failing at the same point.
+void expectSameCut(const std::vector<point_t>& points, int trial, std::mt19937& random) {
+    size_t n = points.size();
+    clipBudget_t budget;
+    switch (trial % 3) {
+        case 0: budget.steps = 4 * n; budget.refusals = n / 4 + 16; break;
+        case 1: budget.steps = random() % (2 * n + 2); budget.refusals = random() % 4; break;
+        default: budget.steps = 40 * n; budget.refusals = 4 * n; break;
+    }
+    area_t fast, slow;
+    fast.shapes = {shapeOf(points)};
+    slow.shapes = {shapeOf(points)};
+    fast.shapeCount = slow.shapeCount = 1;
+    bool slowDone = true;
+    std::vector<std::string> slowLog = loggedLines(4, [&] { slowDone = stepwise::areaClipStepwise(&slow, budget); });
+    int32_t errors = 0;
+    std::vector<std::string> fastLog = loggedLines(4, [&] {
+        areaClipWithin(&fast, budget);
+        errors = errorCount();
+    });
+    if (!slowDone) slowLog.push_back("areaClip:: failed to clip sector[0]");
+    ASSERT_EQ(textOf(fast.shapes), textOf(slow.shapes)) << "trial " << trial;
+    ASSERT_EQ(fast.shapeCount, slow.shapeCount) << "trial " << trial;
+    ASSERT_EQ(fastLog, slowLog) << "trial " << trial;
+    ASSERT_EQ(errors, slowDone ? 0 : 1) << "trial " << trial;
+}
+
 // Whole areas cut with the standard budget and with budgets that run out
 // part way: the same pieces, the same messages, failing at the same point.
 TEST(StepwiseComparison, AreaClippingGivesTheSamePiecesAndSpendsTheSameBudget) {
     std::mt19937 random(77);
     for (int trial = 0; trial < 600; ++trial) {
-        std::vector<point_t> points = randomOutline(random);
-        size_t n = points.size();
-        clipBudget_t budget;
-        switch (trial % 3) {
-            case 0: budget.steps = 4 * n; budget.refusals = n / 4 + 16; break;
-            case 1: budget.steps = random() % (2 * n + 2); budget.refusals = random() % 4; break;
-            default: budget.steps = 40 * n; budget.refusals = 4 * n; break;
-        }
-        area_t fast, slow;
-        fast.shapes = {shapeOf(points)};
-        slow.shapes = {shapeOf(points)};
-        fast.shapeCount = slow.shapeCount = 1;
-        bool slowDone = true;
-        std::vector<std::string> slowLog = loggedLines(4, [&] { slowDone = stepwise::areaClipStepwise(&slow, budget); });
-        int32_t errors = 0;
-        std::vector<std::string> fastLog = loggedLines(4, [&] {
-            areaClipWithin(&fast, budget);
-            errors = errorCount();
-        });
-        if (!slowDone) slowLog.push_back("areaClip:: failed to clip sector[0]");
-        ASSERT_EQ(textOf(fast.shapes), textOf(slow.shapes)) << "trial " << trial;
-        ASSERT_EQ(fast.shapeCount, slow.shapeCount) << "trial " << trial;
-        ASSERT_EQ(fastLog, slowLog) << "trial " << trial;
-        ASSERT_EQ(errors, slowDone ? 0 : 1) << "trial " << trial;
+        expectSameCut(randomOutline(random), trial, random);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Halls of a few hundred points, whose large piece is cut again and again,
+// each time handing on what it knows of its edges.
+TEST(StepwiseComparison, LargeHallsAreCutAsStepByStep) {
+    std::mt19937 random(15);
+    for (int trial = 0; trial < 24; ++trial) {
+        map_t map = trial % 2 ? scatteredPillarHall(10 + trial * 4, uint32_t(trial)) : pillarHall(5 + trial * 3);
+        area_t area;
+        loggedLines(0, [&] { Sector2Area(&map, 0, &area, 0); });
+        ASSERT_EQ(area.shapes.size(), 1u);
+        expectSameCut(area.shapes[0].points, trial, random);
+        if (HasFatalFailure()) return;
     }
 }
 
