@@ -249,9 +249,8 @@ struct pointTexts_t {
 void appendSideLines(mapText_t& out, const shape_t& shape, int32_t n, const pointTexts_t& points,
                      const faceTexts_t& texts) {
     size_t longest = 3 * xyCapacity + texts.nameCapacity() + texts.sideEnd.size + lineFrame + blockCopy;
-    for (int32_t k = 0; k < n; ++k) {
-        int32_t a = n - 1 - k;
-        int32_t b = (2 * n - k - 2) % n;
+    for (int32_t a = n - 1; a >= 0; --a) {
+        int32_t b = a == 0 ? n - 1 : a - 1;
         std::string_view to = points.at(b);
         char* p = out.room(longest);
         p = mapText_t::put(p, "( ");
