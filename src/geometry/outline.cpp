@@ -92,7 +92,9 @@ loop_t buildLoop(const map_t& map, const sectorWalls_t& walls, int32_t loopStart
 // order found; each loop must occupy the run of walls after the previous one.
 std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
     sectorWalls_t walls(map, sector);
-    if (logShows(4)) {
+    // Whether the walk's detail lines are shown, asked once for all its steps.
+    bool detail = logShows(4);
+    if (detail) {
         logMessage("firstWall: " + std::to_string(walls.first), 4);
         logMessage("wallCount: " + std::to_string(walls.count), 4);
     }
@@ -102,7 +104,7 @@ std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
     int32_t loopLength = 0;
     for (int32_t step = 0; step < walls.count; ++step) {
         int32_t next = map.walls[cur].nextPoint;
-        if (logShows(4)) logMessage(std::to_string(cur) + " -> " + std::to_string(next), 4);
+        if (detail) logMessage(std::to_string(cur) + " -> " + std::to_string(next), 4);
         ++loopLength;
         if (!walls.inRange(next)) {
             logWarning("Sector2Area:: " + sectorText(sector) + " corrupted, expected wall " +
