@@ -256,6 +256,14 @@ TEST(Convert, BothSlabsTogetherAreWhatEachPassMakesAlone) {
             wall.wallStat |= wallBottomSwapped;
             swapped.walls[wall.nextWall].tile = -1;
         }
+    // Neighbours with slopes of their own: the back planes reach past them.
+    map_t sloped = doorwayRooms();
+    for (int16_t s = 0; s < sloped.numSectors; ++s) {
+        sloped.sectors[s].floorStat |= surfaceSloped;
+        sloped.sectors[s].floorSlope = int16_t(300 + 200 * s);
+        sloped.sectors[s].ceilingStat |= surfaceSloped;
+        sloped.sectors[s].ceilingSlope = int16_t(-100 - 300 * s);
+    }
     map_t playable = map;
     playable.sectors[1].ceilingStat |= surfaceParallaxed;
     addSector(playable, {{{4000, 0}, {4100, 0}, {4200, 0}}}, 0, -8192, 0, 1, 2);
@@ -267,6 +275,7 @@ TEST(Convert, BothSlabsTogetherAreWhatEachPassMakesAlone) {
     } cases[] = {
         {"tiles alike", map, false, 2},
         {"tiles at other walls", swapped, false, 0},
+        {"sloped neighbours", sloped, false, 0},
         {"playable", playable, true, 0},
         {"playable, tiles at other walls", swapped, true, 0},
     };
