@@ -352,29 +352,39 @@ void addFreshRuns(const shape_t& shape, int32_t from, int32_t end, std::vector<r
 std::vector<runBox_t> pieceRuns(const shape_t& shape, const std::vector<runBox_t>& shapeRuns, const cut_t& cut,
                                 int p, const shape_t& piece, const keptCorners_t& kept) {
     int32_t n = shape.count, m = piece.count;
-    std::vector<runBox_t> moved;
+    // The runs kept, by their places in the piece: those before its end
+    // (high), those that came round past it (low), and the two halves of one
+    // cut there.
+    std::vector<runBox_t> low, high, head, tail;
     if (kept.from >= 0 && kept.count > 1) {
         int32_t first = shapeIndexOf(cut, p, kept.place);
-        for (const runBox_t& run : shapeRuns) {
-            int32_t offset = (run.start - first + n) % n;
-            if (offset + run.edges > kept.count - 1) continue;
-            int32_t start = (kept.from + offset) % m;
-            if (start + run.edges <= m) {
-                moved.push_back({start, run.edges, run.box});
-                continue;
+        // The shape's runs from the first kept corner on, round the end.
+        size_t k = shapeRuns.size(), r0 = 0;
+        while (r0 < k && shapeRuns[r0].start < first) ++r0;
+        for (size_t q = 0; q < k; ++q) {
+            const runBox_t& run = shapeRuns[r0 + q < k ? r0 + q : r0 + q - k];
+            int32_t offset = run.start - first < 0 ? run.start - first + n : run.start - first;
+            if (offset + run.edges > kept.count - 1) break;
+            int32_t start = kept.from + offset;
+            if (start >= m) {
+                low.push_back({start - m, run.edges, run.box});
+            } else if (start + run.edges <= m) {
+                high.push_back({start, run.edges, run.box});
+            } else {
+                addFreshRuns(piece, start, m, tail);
+                addFreshRuns(piece, 0, start + run.edges - m, head);
             }
-            addFreshRuns(piece, start, m, moved);
-            addFreshRuns(piece, 0, start + run.edges - m, moved);
         }
     }
-    std::sort(moved.begin(), moved.end(), [](const runBox_t& a, const runBox_t& b) { return a.start < b.start; });
     std::vector<runBox_t> runs;
-    runs.reserve(moved.size() + 8);
+    runs.reserve(head.size() + low.size() + high.size() + tail.size() + 8);
     int32_t next = 0;
-    for (const runBox_t& run : moved) {
-        addFreshRuns(piece, next, run.start, runs);
-        runs.push_back(run);
-        next = run.start + run.edges;
+    for (const std::vector<runBox_t>* part : {&head, &low, &high, &tail}) {
+        for (const runBox_t& run : *part) {
+            addFreshRuns(piece, next, run.start, runs);
+            runs.push_back(run);
+            next = run.start + run.edges;
+        }
     }
     addFreshRuns(piece, next, m, runs);
     return runs;
