@@ -120,7 +120,7 @@ public:
     }
 
 private:
-    static const int slotBits = 6;
+    static const int slotBits = 8;
     struct slot_t {
         uint64_t bits = 0;  // +0.0
         uint8_t size = 0;
