@@ -56,8 +56,6 @@ void logPassLabel(const slabPass_t& pass, int32_t sector) {
     if (logShows(3)) logMessage(std::string(pass.label) + ", sector[" + std::to_string(sector) + "]", 3);
 }
 
-// The floor or the ceiling of one entry's sector into its record; false
-// when the sector is dropped.
 // The cut of the sector for `mode` into its record.
 sectorCutResult_t cutSlab(const map_t& map, int32_t sector, area_t& area, int32_t mode,
                           const convertOptions_t& options) {
@@ -72,6 +70,8 @@ void markSky(const map_t& map, int32_t sector, area_t& area, int32_t mode, const
     if (options.playable && mode == outlineCeiling) area.sky = map.sectors[sector].ceilingStat & surfaceParallaxed;
 }
 
+// The floor or the ceiling of one entry's sector into its record; false
+// when the sector is dropped.
 bool convertSlab(const map_t& map, int32_t sector, area_t& area, const slabPass_t& pass,
                  const convertOptions_t& options) {
     logPassLabel(pass, sector);
