@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,34 +166,34 @@ const int32_t spanEdges = 16;
 
 struct edgeRun_t {
     int32_t edges = 0;
+    int32_t first = 0;  // the point its first edge leaves
     edgeSpans_t spans;
 };
 
 // The outer loop while holes are joined in: its points stay where they were
-// put, and the loop runs through them in `order`, so that a splice moves
-// indices, not whole points.
+// put, and the loop runs through them by `next`, so that a splice links in
+// the hole's points and moves none.
 struct joinedLoop_t {
     std::vector<point_t> pool;
-    std::vector<int32_t> order;
+    std::vector<int32_t> next;
 
-    int32_t count() const { return int32_t(order.size()); }
-    const point_t& at(int32_t k) const { return pool[size_t(order[size_t(k)])]; }
+    xy_t at(int32_t q) const { return toXY(pool[size_t(q)]); }
+    int32_t after(int32_t q) const { return next[size_t(q)]; }
 };
 
-// Takes edge k into the run's spans.
-void widenEdge(const joinedLoop_t& outer, edgeRun_t& run, int32_t k) {
-    widenSpans(run.spans, toXY(outer.at(k)), toXY(outer.at(k + 1 == outer.count() ? 0 : k + 1)));
+// Takes the edge leaving point q into the run's spans.
+void widenEdge(const joinedLoop_t& outer, edgeRun_t& run, int32_t q) {
+    widenSpans(run.spans, outer.at(q), outer.at(outer.after(q)));
 }
 
-// Runs of spanEdges over edges first to end - 1; the last edge of a run
-// ends at the point after it.
-std::vector<edgeRun_t> makeRuns(const joinedLoop_t& outer, int32_t first, int32_t end) {
+// Runs of spanEdges over `count` edges, the first leaving point q.
+std::vector<edgeRun_t> makeRuns(const joinedLoop_t& outer, int32_t q, int32_t count) {
     std::vector<edgeRun_t> runs;
-    for (int32_t start = first; start < end; start += spanEdges) {
+    for (int32_t done = 0; done < count; done += spanEdges) {
         edgeRun_t run;
-        run.edges = std::min(spanEdges, end - start);
-        int32_t stop = start + run.edges;
-        for (int32_t k = start; k < stop; ++k) widenEdge(outer, run, k);
+        run.edges = std::min(spanEdges, count - done);
+        run.first = q;
+        for (int32_t k = 0; k < run.edges; ++k, q = outer.after(q)) widenEdge(outer, run, q);
         runs.push_back(run);
     }
     return runs;
@@ -226,12 +225,12 @@ void regroup(edgeRuns_t& runs) {
     }
 }
 
-// After added points went in behind point k: the run of edge k (the last
-// run when k lies beyond them all) now also holds the edges through them,
-// and is cut into runs again once it has grown to twice their length. The
-// other runs keep their edges; its group takes in the pieces, and the groups
-// are made again once one holds twice as many runs as they start with.
-void spliceRuns(const joinedLoop_t& outer, edgeRuns_t& runs, int32_t k, int32_t added) {
+// After added points went in behind point q, which edge k leaves: the run
+// of edge k now also holds the edges through them, and is cut into runs
+// again once it has grown to twice their length. The other runs keep their
+// edges; its group takes in the pieces, and the groups are made again once
+// one holds twice as many runs as they start with.
+void spliceRuns(const joinedLoop_t& outer, edgeRuns_t& runs, int32_t k, int32_t q, int32_t added) {
     if (runs.runs.empty()) return;
     size_t g = 0, r = 0;
     int32_t start = 0;
@@ -245,12 +244,12 @@ void spliceRuns(const joinedLoop_t& outer, edgeRuns_t& runs, int32_t k, int32_t 
     edgeRun_t& run = runs.runs[r];
     run.edges += added;
     group.whole.edges += added;
-    for (int32_t q = k; q <= k + added; ++q) {
+    for (int32_t step = 0; step <= added; ++step, q = outer.after(q)) {
         widenEdge(outer, run, q);
         widenSpan(group.whole.spans.y, outer.at(q).y);
     }
     if (run.edges < 2 * spanEdges) return;
-    std::vector<edgeRun_t> pieces = makeRuns(outer, start, start + run.edges);
+    std::vector<edgeRun_t> pieces = makeRuns(outer, run.first, run.edges);
     runs.runs.erase(runs.runs.begin() + std::ptrdiff_t(r));
     runs.runs.insert(runs.runs.begin() + std::ptrdiff_t(r), pieces.begin(), pieces.end());
     group.runs += pieces.size() - 1;
@@ -292,56 +291,65 @@ void runsNear(const edgeRuns_t& runs, xy_t p, std::vector<nearRun_t>& near) {
 // look only at the edges that reach the height of p; the runs of them are
 // taken from the nearest x on, so that the runs beyond the nearest crossing
 // found so far can be passed over. An edge p lies on reaches to the left of
-// p, so its run is never passed over.
+// p, so its run is never passed over. Gives the edge's place and the point
+// it leaves.
 bool findBridge(const joinedLoop_t& outer, const edgeRuns_t& runs, xy_t p, double reach, int32_t& edge,
-                xy_t& bridge, std::vector<nearRun_t>& near) {
-    auto from = [&](int32_t k) { return toXY(outer.at(k)); };
-    auto to = [&](int32_t k) { return toXY(outer.at(k + 1 == outer.count() ? 0 : k + 1)); };
+                int32_t& from, xy_t& bridge, std::vector<nearRun_t>& near) {
     runsNear(runs, p, near);
     std::sort(near.begin(), near.end(),
               [](const nearRun_t& a, const nearRun_t& b) { return a.run->spans.x.low < b.run->spans.x.low; });
-    int32_t onEdge = -1;
+    int32_t onEdge = -1, onFrom = 0;
     bool found = false;
     double best = reach;
     line_t ray = segmentLine(p, {p.x + reach, p.y});
     for (const nearRun_t& n : near) {
         if (!mayMeetRayWithin(p, reach, n.run->spans, best)) continue;
-        for (int32_t k = n.start; k < n.start + n.run->edges; ++k) {
-            xy_t a = from(k), b = to(k);
+        int32_t q = n.run->first;
+        for (int32_t k = n.start; k < n.start + n.run->edges; ++k, q = outer.after(q)) {
+            xy_t a = outer.at(q), b = outer.at(outer.after(q));
             if (!mayMeetRayAlongX(p, a, b)) continue;
             if (liesOnEdge(p, a, b)) {
-                if (onEdge < 0 || k < onEdge) onEdge = k;
+                if (onEdge < 0 || k < onEdge) {
+                    onEdge = k;
+                    onFrom = q;
+                }
                 continue;
             }
-            xy_t q;
-            if (!intersectSegmentTo(ray, a, b, &q)) continue;
-            double d = distance(p, q);
+            xy_t x;
+            if (!intersectSegmentTo(ray, a, b, &x)) continue;
+            double d = distance(p, x);
             if (d < best || (d == best && (!found || k > edge))) {
                 best = d;
-                bridge = q;
+                bridge = x;
                 edge = k;
+                from = q;
                 found = true;
             }
         }
     }
     if (onEdge >= 0) {
         edge = onEdge;
+        from = onFrom;
         bridge = p;
         return true;
     }
     return found;
 }
 
-// After outer point k: the cut into the hole, the inner loop from r round to
+// After outer point q: the cut into the hole, the inner loop from r round to
 // r again, and the cut back carrying the rest of the split edge's tile.
-void splice(joinedLoop_t& outer, int32_t k, xy_t bridge, const shape_t& inner, int32_t r) {
+// Gives the number of points put in.
+int32_t splice(joinedLoop_t& outer, int32_t q, xy_t bridge, const shape_t& inner, int32_t r) {
     int32_t first = int32_t(outer.pool.size());
-    int16_t rest = outer.at(k).edgeTile;
+    int16_t rest = outer.pool[size_t(q)].edgeTile;
     outer.pool.push_back({bridge.x, bridge.y, -1});
     for (int32_t i = 0; i <= inner.count; ++i) outer.pool.push_back(inner.points[(r + i) % inner.count]);
     outer.pool.push_back({bridge.x, bridge.y, rest});
-    auto at = outer.order.insert(outer.order.begin() + k + 1, outer.pool.size() - size_t(first), 0);
-    std::iota(at, at + std::ptrdiff_t(outer.pool.size() - size_t(first)), first);
+    int32_t end = int32_t(outer.pool.size());
+    for (int32_t i = first; i + 1 < end; ++i) outer.next.push_back(i + 1);
+    outer.next.push_back(outer.after(q));
+    outer.next[size_t(q)] = first;
+    return end - first;
 }
 
 // Joins every inner loop into the outer loop, in order; false (logged and
@@ -351,30 +359,30 @@ bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
     shape_t& shape = loops[0].shape;
     joinedLoop_t outer;
     outer.pool = std::move(shape.points);
-    outer.order.resize(outer.pool.size());
-    for (size_t i = 0; i < outer.order.size(); ++i) outer.order[i] = int32_t(i);
+    int32_t count = int32_t(outer.pool.size());
+    outer.next.resize(outer.pool.size());
+    for (int32_t i = 0; i < count; ++i) outer.next[size_t(i)] = i + 1 == count ? 0 : i + 1;
     std::vector<nearRun_t> near;
     edgeRuns_t runs;
-    runs.runs = makeRuns(outer, 0, outer.count());
+    runs.runs = makeRuns(outer, 0, count);
     regroup(runs);
     bool joined = true;
     for (size_t j = 1; j < loops.size() && joined; ++j) {
         if (logShows(3)) logMessage("Merging loop[" + std::to_string(j) + "] to outer loop", 3);
         const loop_t& inner = loops[j];
-        int32_t edge = 0;
+        int32_t edge = 0, from = 0;
         xy_t bridge;
-        if (!findBridge(outer, runs, toXY(inner.shape.points[inner.rightmost]), reach, edge, bridge, near)) {
+        if (!findBridge(outer, runs, toXY(inner.shape.points[inner.rightmost]), reach, edge, from, bridge, near)) {
             logError("Sector2Area:: failed to merge innerLoop[" + std::to_string(j) + "] to " + sectorText(sector));
             joined = false;
             break;
         }
-        int32_t before = outer.count();
-        splice(outer, edge, bridge, inner.shape, inner.rightmost);
-        spliceRuns(outer, runs, edge, outer.count() - before);
+        spliceRuns(outer, runs, edge, from, splice(outer, from, bridge, inner.shape, inner.rightmost));
     }
-    shape.points.resize(outer.order.size());
-    for (size_t i = 0; i < outer.order.size(); ++i) shape.points[i] = outer.pool[size_t(outer.order[i])];
-    shape.count = outer.count();
+    shape.points.resize(outer.pool.size());
+    for (int32_t i = 0, q = 0; i < int32_t(outer.pool.size()); ++i, q = outer.after(q))
+        shape.points[size_t(i)] = outer.pool[size_t(q)];
+    shape.count = int32_t(outer.pool.size());
     return joined;
 }
 
