@@ -107,17 +107,22 @@ line_t segmentLine(xy_t p1, xy_t p2) {
     return line;
 }
 
-line_t makeLine(xy_t p1, xy_t p2) {
+line_t planeLine(xy_t p1, xy_t p2) {
     line_t line = segmentLine(p1, p2);
+    line.a = p1.y - p2.y;
+    line.b = p2.x - p1.x;
+    line.c = p1.x * p2.y - p1.y * p2.x;
+    return line;
+}
+
+line_t makeLine(xy_t p1, xy_t p2) {
+    line_t line = planeLine(p1, p2);
     line.length = std::sqrt(line.dx * line.dx + line.dy * line.dy);
     // A zero-length line has no direction; 0 keeps NaN out of later sums.
     if (line.length != 0) {
         line.ux = line.dx / line.length;
         line.uy = line.dy / line.length;
     }
-    line.a = p1.y - p2.y;
-    line.b = p2.x - p1.x;
-    line.c = p1.x * p2.y - p1.y * p2.x;
     return line;
 }
 
@@ -554,7 +559,7 @@ line_t slopeLine(const map_t& map, int32_t sector) {
     if (!sectorWallsInMap(map, sector)) return line_t{};
     int32_t w1 = map.sectors[sector].firstWall;
     int32_t w2 = firstWallEnd(map, w1);
-    return makeLine(wallPoint(map.walls[w2]), wallPoint(map.walls[w1]));
+    return planeLine(wallPoint(map.walls[w2]), wallPoint(map.walls[w1]));
 }
 
 namespace {

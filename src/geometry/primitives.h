@@ -52,6 +52,9 @@ line_t makeLine(xy_t p1, xy_t p2);
 // crossing tests (intersectSegmentTo, mayMeetLineInBox) read, without the
 // root and quotients of makeLine.
 line_t segmentLine(xy_t p1, xy_t p2);
+// segmentLine with the line's equation a·x + b·y + c = 0 as well, without
+// the root and quotients of its length and unit direction.
+line_t planeLine(xy_t p1, xy_t p2);
 bool intersectSegments(const line_t& a, const line_t& b, xy_t* crossing);
 double angleAt(xy_t a, xy_t b, xy_t c, int wrap);
 // The direction from p to q in radians, as angleAt measures it.
@@ -164,6 +167,8 @@ bool cleanShapeEnds(shape_t* shape, keptCorners_t* kept = nullptr);
 // as cleanShape leaves them; gives the index that came first.
 int32_t rotateToLowest(shape_t& shape);
 box_t sectorBounds(const map_t& map, int32_t sector);
+// The first wall's line from its end back to its start, as planeLine makes
+// it: its ends and equation, all that slopes and cap planes read.
 line_t slopeLine(const map_t& map, int32_t sector);
 int32_t slopeZ(const line_t& line, int32_t z, int16_t slope, xy_t point);
 void sectorZRange(const map_t& map, int32_t sector, int32_t* ceilMin, int32_t* ceilMax,

@@ -27,7 +27,6 @@ double floorAt(const map_t& map, int32_t sector, xy_t p) {
     int16_t slope = (s.floorStat & surfaceSloped) ? s.floorSlope : int16_t(0);
     if (slope == 0) return s.floorZ;
     line_t line = slopeLine(map, sector);
-    if (!(line.length > 0)) return s.floorZ;
     return slopeZ(line, s.floorZ, slope, p);
 }
 

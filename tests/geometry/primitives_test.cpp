@@ -409,7 +409,8 @@ TEST(Primitives, DamagedFirstWallsGiveFlatSurfaces) {
     sectorZRange(map, 0, nullptr, nullptr, &fMin, &fMax);
     EXPECT_EQ(fMax, 1000);
     line = slopeLine(map, 0);
-    EXPECT_EQ(line.length, 0);
+    EXPECT_EQ(line.a, 0);
+    EXPECT_EQ(line.b, 0);
 }
 
 TEST(AreaRecords, ClearAreaListReleasesEverything) {
