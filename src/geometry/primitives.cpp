@@ -82,6 +82,13 @@ bool isDegenerateCorner(const point_t& prev, const point_t& cur, const point_t& 
     double e2 = k.ex * k.ex + k.ey * k.ey;
     if (e2 < 2 * minEdgeLength * minEdgeLength && std::sqrt(e2) < minEdgeLength) return true;
     if (plainly(k, clearOfStraightSine2)) return false;
+    // Edges on one line, the first not empty either (the second is at least
+    // minEdgeLength long here), meet straight or in a spike: the products
+    // of the cross agree to rounding only for directions within a hair of
+    // each other or of their opposites (or, where they fall below the plain
+    // numbers, for edges along one axis), so the angle is within a hair of 0
+    // or 180. The common case of split points on an edge takes no atan2.
+    if (k.cross == 0 && k.lengths2 > 0) return true;
     double g = angleAt(toXY(prev), toXY(cur), toXY(next), 180);
     return g < straightTolerance || g > 180 - straightTolerance;
 }

@@ -102,6 +102,16 @@ TEST(Primitives, CornerTestsAgreeWithTheAngle) {
     }
 }
 
+// cleanShape's test of a corner taken straight from its angle and the
+// length of its leaving edge.
+bool degenerateByAngle(xy_t a, xy_t b, xy_t c) {
+    double g = angleAt(a, b, c, 180);
+    double ex = c.x - b.x, ey = c.y - b.y;
+    return std::sqrt(ex * ex + ey * ey) < 0.0001 || g < 0.1 || g > 180 - 0.1;
+}
+
+bool isDegenerateAt(xy_t a, xy_t b, xy_t c) { return isDegenerateCorner({a.x, a.y, 0}, {b.x, b.y, 0}, {c.x, c.y, 0}); }
+
 // The same on many corners, with isWiderThan, which also reads the cosine:
 // grid corners (straight, spikes, doubled points), scattered ones, ones
 // within a hair of the limits, and ones too small or too large for plain
@@ -139,6 +149,30 @@ TEST(Primitives, CornerTestsAnswerAsTheAngleDoes) {
         ASSERT_EQ(isAtMost180(a, b, c), angle <= 180) << i;
         ASSERT_EQ(isAtLeast180(a, b, c), angle >= 180) << i;
         ASSERT_EQ(isWiderThan(a, b, c, limit, limitCos), angle > limit) << i;
+        ASSERT_EQ(isDegenerateAt(a, b, c), degenerateByAngle(a, b, c)) << i;
+    }
+}
+
+// Corners whose edges lie on one line through b, or a hair off it, each edge
+// with its own scale: empty, below the plain numbers, short, long, near the
+// largest; on the origin, where tiny edges stay tiny, and off it.
+TEST(Primitives, DegenerateCornersOnOneLineAreThoseTheAngleFinds) {
+    std::mt19937 random(12);
+    std::uniform_int_distribution<int32_t> step(-3, 3);
+    std::uniform_real_distribution<double> hair(-1e-7, 1e-7);
+    const double scales[] = {0, 1e-310, 1e-200, 1e-160, 1e-5, 1, 1e5, 1e160, 1e300};
+    std::uniform_int_distribution<size_t> scale(0, std::size(scales) - 1);
+    for (int32_t i = 0; i < 100000; ++i) {
+        xy_t d = {double(step(random)), double(step(random))};
+        xy_t b = {0, 0};
+        if (i % 2) b = {1000.0 * step(random), 1000.0 * step(random)};
+        auto along = [&] {
+            double s = scales[scale(random)] * step(random);
+            return xy_t{b.x + s * d.x, b.y + s * d.y};
+        };
+        xy_t a = along(), c = along();
+        if (i % 3 == 0) c.y += hair(random) * scales[scale(random)];
+        ASSERT_EQ(isDegenerateAt(a, b, c), degenerateByAngle(a, b, c)) << i;
     }
 }
 
