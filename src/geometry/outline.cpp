@@ -456,7 +456,9 @@ extremeHeights_t sectorHeights(const map_t& map, int32_t sector, const std::vect
     return heights;
 }
 
-// neighbourhoodHeights: each sector's heights serve both surfaces.
+// The lowest floor point and the highest ceiling point of the sector and of
+// the sectors behind its walls, each sector's own looked up in `extremes`
+// when given: one walk serves both surfaces.
 extremeHeights_t extremeHeights(const map_t& map, int32_t sector, const sectorWalls_t& walls,
                                 const std::vector<extremeHeights_t>* extremes) {
     extremeHeights_t heights = sectorHeights(map, sector, extremes);
