@@ -30,12 +30,27 @@ int32_t neighbourSector(const map_t& map, const wall_t& wall) {
 
 }  // namespace
 
-int16_t edgeTileOf(const map_t& map, const wall_t& wall, int32_t mode) {
-    if (neighbourSector(map, wall) < 0) return -1;
-    if (wall.nextWall < 0 || wall.nextWall >= mapWallCount(map)) return -1;
+namespace {
+
+// The tiles of the edge that leaves a wall's point on the floor and on the
+// ceiling, from one look at the wall behind it.
+struct edgeTiles_t {
+    int16_t floor = -1;
+    int16_t ceiling = -1;
+};
+
+edgeTiles_t edgeTilesOf(const map_t& map, const wall_t& wall) {
+    if (neighbourSector(map, wall) < 0) return {};
+    if (wall.nextWall < 0 || wall.nextWall >= mapWallCount(map)) return {};
     const wall_t& other = map.walls[wall.nextWall];
-    if (mode == outlineFloor && (other.wallStat & wallBottomSwapped) != 0) return wall.tile;
-    return other.tile;
+    return {(other.wallStat & wallBottomSwapped) != 0 ? wall.tile : other.tile, other.tile};
+}
+
+}  // namespace
+
+int16_t edgeTileOf(const map_t& map, const wall_t& wall, int32_t mode) {
+    edgeTiles_t tiles = edgeTilesOf(map, wall);
+    return mode == outlineFloor ? tiles.floor : tiles.ceiling;
 }
 
 namespace {
@@ -87,9 +102,9 @@ loop_t buildLoop(const map_t& map, const sectorWalls_t& walls, int32_t loopStart
     return loop;
 }
 
-// Walks the sector's next-point links and returns the closed loops in the
+// Walks the sector's next-point links and gives the closed loops in the
 // order found; each loop must occupy the run of walls after the previous one.
-std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
+void walkLoops(const map_t& map, int32_t sector, int32_t mode, std::vector<loop_t>& loops) {
     sectorWalls_t walls(map, sector);
     // Whether the walk's detail lines are shown, asked once for all its steps.
     bool detail = logShows(4);
@@ -97,7 +112,7 @@ std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
         logMessage("firstWall: " + std::to_string(walls.first), 4);
         logMessage("wallCount: " + std::to_string(walls.count), 4);
     }
-    std::vector<loop_t> loops;
+    loops.clear();
     int32_t loopStart = walls.first;
     int32_t cur = walls.first;
     int32_t loopLength = 0;
@@ -122,7 +137,6 @@ std::vector<loop_t> walkLoops(const map_t& map, int32_t sector, int32_t mode) {
         cur = loopStart;
         loopLength = 0;
     }
-    return loops;
 }
 
 // Puts the largest loop first and the non-empty inner loops after it, by
@@ -142,10 +156,12 @@ double orderLoops(std::vector<loop_t>& loops) {
     loops.erase(std::remove_if(loops.begin() + 1, loops.end(),
                                [](const loop_t& loop) { return loop.shape.count == 0; }),
                 loops.end());
-    // Stable, so loops with equal keys keep their order.
-    std::stable_sort(loops.begin() + 1, loops.end(), [](const loop_t& a, const loop_t& b) {
-        return a.shape.points[a.rightmost].x > b.shape.points[b.rightmost].x;
-    });
+    // By insertion, which keeps loops with equal keys in their order and
+    // needs no buffer for the handful of loops a sector has.
+    auto key = [](const loop_t& loop) { return loop.shape.points[size_t(loop.rightmost)].x; };
+    for (size_t i = 2; i < loops.size(); ++i) {
+        for (size_t j = i; j > 1 && key(loops[j - 1]) < key(loops[j]); --j) std::swap(loops[j - 1], loops[j]);
+    }
     return reach;
 }
 
@@ -521,14 +537,14 @@ void sectorPlanes(const map_t& map, int32_t sector, plane_t& planeA, plane_t& pl
 int16_t edgeValueOf(const map_t& map, int32_t firstWall, int32_t index, int32_t mode) {
     const wall_t& wall = map.walls[index];
     if (mode != outlineLabels) return edgeTileOf(map, wall, mode);
-    return edgeTileOf(map, wall, outlineFloor) == -1 ? int16_t(-1) : int16_t(index - firstWall);
+    return edgeTilesOf(map, wall).floor == -1 ? int16_t(-1) : int16_t(index - firstWall);
 }
 
 bool slabsCutAlike(const map_t& map, int32_t sector) {
     sectorWalls_t walls(map, sector);
     for (int32_t w = walls.first; w < walls.first + walls.count; ++w) {
-        const wall_t& wall = map.walls[w];
-        if ((edgeTileOf(map, wall, outlineFloor) == -1) != (edgeTileOf(map, wall, outlineCeiling) == -1)) return false;
+        edgeTiles_t tiles = edgeTilesOf(map, map.walls[w]);
+        if ((tiles.floor == -1) != (tiles.ceiling == -1)) return false;
     }
     return true;
 }
@@ -546,9 +562,9 @@ void labelledSurfaces(const map_t& map, int32_t sector, area_t& floor, area_t& c
         for (size_t k = 0; k < floorPoints.size(); ++k) {
             int16_t label = floorPoints[k].edgeTile;
             if (label < 0 || label >= walls.count) continue;
-            const wall_t& wall = map.walls[walls.first + label];
-            floorPoints[k].edgeTile = edgeTileOf(map, wall, outlineFloor);
-            ceilingPoints[k].edgeTile = edgeTileOf(map, wall, outlineCeiling);
+            edgeTiles_t tiles = edgeTilesOf(map, map.walls[walls.first + label]);
+            floorPoints[k].edgeTile = tiles.floor;
+            ceilingPoints[k].edgeTile = tiles.ceiling;
         }
     }
     capFrame_t frame = capFrameOf(map, sector, walls);
@@ -560,14 +576,12 @@ void labelledSurfaces(const map_t& map, int32_t sector, area_t& floor, area_t& c
     }
 }
 
-int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode) {
-    if (!map || !area || sector < 0 || sector >= mapSectorCount(*map)) return 0;
-    // A sector without walls has none outside the table; its walk finds no loop.
-    if (map->sectors[sector].wallCount > 0 && !sectorWallsInMap(*map, sector)) {
-        logWarning("Sector2Area:: " + sectorText(sector) + " has walls outside the map");
-        return 1;
-    }
-    std::vector<loop_t> loops = walkLoops(*map, sector, mode);
+namespace {
+
+// The outline of a sector whose walls lie in the map into the area, with
+// `loops` to work in.
+int32_t outlineInto(const map_t& map, int32_t sector, area_t& area, int32_t mode, std::vector<loop_t>& loops) {
+    walkLoops(map, sector, mode, loops);
     double reach = 0;
     if (loops.size() > 1) reach = orderLoops(loops);
     if (!loops.empty() && !mergeLoops(loops, reach, sector)) return 1;
@@ -579,12 +593,29 @@ int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode
         logWarning("Sector2Area:: " + sectorText(sector) + " is too small to process");
         return 1;
     }
-    area->shapes.clear();
-    area->shapes.push_back(std::move(loops[0].shape));
-    area->shapeCount = 1;
+    area.shapes.clear();
+    area.shapes.push_back(std::move(loops[0].shape));
+    area.shapeCount = 1;
     bool capped = mode == outlineFloor || mode == outlineCeiling;
-    if (capped) sectorPlanes(*map, sector, area->planeA, area->planeB, mode);
-    area->sector = sector;
-    if (capped) setFaces(*map, sector, *area, mode);
+    if (capped) sectorPlanes(map, sector, area.planeA, area.planeB, mode);
+    area.sector = sector;
+    if (capped) setFaces(map, sector, area, mode);
     return 0;
+}
+
+}  // namespace
+
+int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode) {
+    if (!map || !area || sector < 0 || sector >= mapSectorCount(*map)) return 0;
+    // A sector without walls has none outside the table; its walk finds no loop.
+    if (map->sectors[sector].wallCount > 0 && !sectorWallsInMap(*map, sector)) {
+        logWarning("Sector2Area:: " + sectorText(sector) + " has walls outside the map");
+        return 1;
+    }
+    // The list of loops keeps its room from call to call, one list for each
+    // thread; the loops themselves are released on return.
+    thread_local std::vector<loop_t> loops;
+    int32_t result = outlineInto(*map, sector, *area, mode, loops);
+    loops.clear();
+    return result;
 }
