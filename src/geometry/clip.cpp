@@ -36,7 +36,10 @@ void areaClipWithin(area_t* area, clipBudget_t budget, bool shapesClean) {
     // appended ones) are clean already.
     size_t given = area->shapes.size();
     bool clean = false;
-    std::vector<shapeTurns_t> turns(given);
+    // What is known of each shape, in a list that keeps its room from area
+    // to area, one list for each thread.
+    thread_local std::vector<shapeTurns_t> turns;
+    turns.assign(given, shapeTurns_t{});
     shapeTurns_t pieceTurns;
     size_t i = 0;
     while (i < area->shapes.size()) {
@@ -48,6 +51,7 @@ void areaClipWithin(area_t* area, clipBudget_t budget, bool shapesClean) {
             continue;
         }
         if (r == clipFailed) {
+            turns.clear();
             reportFailure(*area);
             return;
         }
@@ -58,4 +62,5 @@ void areaClipWithin(area_t* area, clipBudget_t budget, bool shapesClean) {
         piece = shape_t{};
         clean = true;
     }
+    turns.clear();
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -50,7 +51,7 @@ const size_t shortCandidates = 64;
 // nearest first (plain coordinates, none so large that products of the
 // crossing test could overflow), with the size that bounds their rounding.
 struct stepRuns_t {
-    const std::vector<runBox_t>* runs = nullptr;
+    std::span<const runBox_t> runs;
     bool nearFirst = false;
     double size = 0;
 };
@@ -69,10 +70,9 @@ void collectRun(const shape_t& shape, const line_t& ray, const runBox_t& run, st
     }
 }
 
-// All the candidates of the ray, nearest first.
-std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray,
-                                       const std::vector<runBox_t>& runs) {
-    std::vector<candidate_t> candidates;
+// All the candidates of the ray, nearest first, into the empty list.
+void findCandidates(const shape_t& shape, const line_t& ray, std::span<const runBox_t> runs,
+                    std::vector<candidate_t>& candidates) {
     for (const runBox_t& run : runs) {
         if (mayMeetLineInBox(ray, run.box)) collectRun(shape, ray, run, candidates);
     }
@@ -84,7 +84,7 @@ std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray,
     for (const candidate_t& c : candidates) plain = plain && c.distance == c.distance;
     if (!plain) {
         std::stable_sort(candidates.begin(), candidates.end(), nearer);
-        return candidates;
+        return;
     }
     for (size_t i = 1; i < candidates.size(); ++i) {
         candidate_t c = candidates[i];
@@ -92,7 +92,6 @@ std::vector<candidate_t> findCandidates(const shape_t& shape, const line_t& ray,
         for (; j > 0 && nearer(c, candidates[j - 1]); --j) candidates[j] = candidates[j - 1];
         candidates[j] = c;
     }
-    return candidates;
 }
 
 // A run of edges that the ray's line may meet, with a distance that every
@@ -130,17 +129,19 @@ struct candidateQueue_t {
     bool nearFirst = false;
 };
 
-candidateQueue_t queueCandidates(const shape_t& shape, const line_t& ray, const stepRuns_t& runs) {
-    candidateQueue_t queue;
+// Fills the queue afresh; its lists keep their room.
+void queueCandidates(const shape_t& shape, const line_t& ray, const stepRuns_t& runs, candidateQueue_t& queue) {
+    queue.found.clear();
+    queue.given = 0;
+    queue.runs.clear();
     queue.nearFirst = runs.nearFirst && (ray.dx == 0) != (ray.dy == 0);
     if (!queue.nearFirst) {
-        queue.found = findCandidates(shape, ray, *runs.runs);
-        return queue;
+        findCandidates(shape, ray, runs.runs, queue.found);
+        return;
     }
-    for (const runBox_t& run : *runs.runs) {
+    for (const runBox_t& run : runs.runs) {
         if (mayMeetLineInBox(ray, run.box)) queue.runs.push_back({nearBound(shape, ray, run, runs.size), &run});
     }
-    return queue;
 }
 
 // The next candidate; false when there is none.
@@ -438,7 +439,10 @@ cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reac
     xy_t prev = toXY(pointAt(shape, shape.count + i - 1));
     line_t incoming = makeLine(prev, toXY(shape.points[i]));
     line_t ray = segmentLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
-    candidateQueue_t queue = queueCandidates(shape, ray, runs);
+    // The queue keeps its lists' room from ray to ray, one queue for each
+    // thread.
+    thread_local candidateQueue_t queue;
+    queueCandidates(shape, ray, runs, queue);
     candidate_t c;
     while (nextCandidate(queue, shape, ray, c)) {
         if (!take(budget.steps)) return cornerSplit_t::outOfBudget;
@@ -485,13 +489,23 @@ clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget,
     // The runs' boxes serve every ray cast from the reflex corners; with
     // plain numbers alone their union is the shape's bounds, as shapeBounds
     // gives them. A piece handed back by a split brings them along; a convex
-    // piece without them needs only its bounds.
-    if (first < n && turns.runs.empty()) addFreshRuns(*shape, 0, n, turns.runs);
-    bool plain = !turns.runs.empty();
-    for (const runBox_t& run : turns.runs) plain = plain && run.box.minX != -INFINITY;
-    box_t box = plain ? turns.runs[0].box : shapeBounds(*shape);
-    for (size_t r = 1; plain && r < turns.runs.size(); ++r) {
-        const box_t& run = turns.runs[r].box;
+    // piece without them needs only its bounds. A shape of one run has it
+    // made here for its own rays alone, and hands none on to its pieces.
+    runBox_t single;
+    std::span<const runBox_t> shapeRuns = turns.runs;
+    if (first < n && turns.runs.empty() && n <= runEdges) {
+        bool unused = true;
+        single = {0, n, edgesBox(*shape, 0, n, unused)};
+        shapeRuns = {&single, 1};
+    } else if (first < n && turns.runs.empty()) {
+        addFreshRuns(*shape, 0, n, turns.runs);
+        shapeRuns = turns.runs;
+    }
+    bool plain = !shapeRuns.empty();
+    for (const runBox_t& run : shapeRuns) plain = plain && run.box.minX != -INFINITY;
+    box_t box = plain ? shapeRuns[0].box : shapeBounds(*shape);
+    for (size_t r = 1; plain && r < shapeRuns.size(); ++r) {
+        const box_t& run = shapeRuns[r].box;
         box.minX = std::min(box.minX, run.minX);
         box.minY = std::min(box.minY, run.minY);
         box.maxX = std::max(box.maxX, run.maxX);
@@ -503,7 +517,7 @@ clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget,
     }
     if (first == n) return clipConvex;
     stepRuns_t runs;
-    runs.runs = &turns.runs;
+    runs.runs = shapeRuns;
     double reach = rayReach(box);
     runs.size = reach + std::fabs(box.minX) + std::fabs(box.maxX) + std::fabs(box.minY) + std::fabs(box.maxY);
     runs.nearFirst = plain && runs.size < 0x1p400;
