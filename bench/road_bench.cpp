@@ -188,6 +188,31 @@ void roadText(benchmark::State& state) {
 }
 BENCHMARK(roadText)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 
+// Scaling and the map text alone, in memory without a file, single-threaded.
+void roadTextAlone(benchmark::State& state) {
+    bool quake1 = state.range(0) != 0;
+    quietSettings(quake1);
+    quakeMapOptions_t options = quakeMapOptionsOf(runSettings);
+    map_t map = townMap(21, 21);
+    areaList_t converted;
+    convertMap(map, allSectors(map), convertOptionsOf(runSettings), converted);
+    size_t outputBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        areaList_t list = converted;
+        state.ResumeTiming();
+        outputBytes = 0;
+        quakeMapText(list, options, [&](std::string_view piece) { outputBytes += piece.size(); });
+        state.PauseTiming();
+        clearAreaList(list);
+        state.ResumeTiming();
+    }
+    state.SetLabel(quake1 ? "Quake I" : "Quake II");
+    state.counters["outputBytes"] = double(outputBytes);
+    state.SetBytesProcessed(int64_t(state.iterations() * outputBytes));
+}
+BENCHMARK(roadTextAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // One sector around many pillars against a grid of rooms with as many walls:
 // the convex split and the hole bridging must grow about linearly.
 void convertPillarHall(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -567,9 +568,14 @@ void scaleAreas(areaList_t& list, const mapScale_t& scale) {
     }
 }
 
-quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options) {
+namespace {
+
+// What comes before the text: the list scaled and checked, every number
+// finite. `start` gets the player start in Quake units when the map has one
+// to write.
+quakeMapResult_t prepareMap(areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
+                            std::optional<vertex_t>& start) {
     logMessage("--- writeQuakeMap ---", 0);
-    const mapFormat_t& format = options.quake1 ? quake1Format : quake2Format;
     logMessage(std::string("mapFormat: ") + format.name, 0);
     const mapScale_t& scale = options.scale;
     scaleAreas(list, scale);
@@ -577,11 +583,6 @@ quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const 
         logMessage("writeQuakeMap:: no area to write", 0);
         return quakeMapNoArea;
     }
-    // The start stands 24 Quake units above the floor beneath it.
-    vertex_t start = list.start.at;
-    scaleVertex(start, scale.xy * 0.0625, scale.xy * -0.0625, scale.z * -0.00390625);
-    start.z += 24;
-    bool withStart = options.playable && list.start.placed;
     int32_t unprintable = firstUnprintable(list);
     if (unprintable >= 0) {
         logMessage("writeQuakeMap:: coordinate out of range in sector[" +
@@ -589,11 +590,43 @@ quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const 
                    0);
         return quakeMapOutOfRange;
     }
-    if (withStart && !finite(start)) {
-        logMessage("writeQuakeMap:: coordinate out of range in the player start", 0);
-        return quakeMapOutOfRange;
+    if (options.playable && list.start.placed) {
+        // The start stands 24 Quake units above the floor beneath it.
+        vertex_t at = list.start.at;
+        scaleVertex(at, scale.xy * 0.0625, scale.xy * -0.0625, scale.z * -0.00390625);
+        at.z += 24;
+        if (!finite(at)) {
+            logMessage("writeQuakeMap:: coordinate out of range in the player start", 0);
+            return quakeMapOutOfRange;
+        }
+        start = at;
     }
-    mapPieces_t text = mapText(list, options, format, withStart ? &start : nullptr);
+    return quakeMapWritten;
+}
+
+const mapFormat_t& formatOf(const quakeMapOptions_t& options) {
+    return options.quake1 ? quake1Format : quake2Format;
+}
+
+}  // namespace
+
+quakeMapResult_t quakeMapText(areaList_t& list, const quakeMapOptions_t& options,
+                              const std::function<void(std::string_view)>& piece) {
+    const mapFormat_t& format = formatOf(options);
+    std::optional<vertex_t> start;
+    quakeMapResult_t result = prepareMap(list, options, format, start);
+    if (result != quakeMapWritten) return result;
+    mapPieces_t text = mapText(list, options, format, start ? &*start : nullptr);
+    for (const mapBytes_t& bytes : text.pieces) piece(std::string_view(bytes.bytes, bytes.size));
+    return quakeMapWritten;
+}
+
+quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options) {
+    const mapFormat_t& format = formatOf(options);
+    std::optional<vertex_t> start;
+    quakeMapResult_t result = prepareMap(list, options, format, start);
+    if (result != quakeMapWritten) return result;
+    mapPieces_t text = mapText(list, options, format, start ? &*start : nullptr);
     std::string reason;
     if (!writePieces(name, text.pieces, reason)) {
         logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);

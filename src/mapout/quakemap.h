@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/numtext.h"
 #include "base/tasks.h"
@@ -52,3 +54,10 @@ void scaleAreas(areaList_t& list, const mapScale_t& scale);
 // the grid or rounded, faces near an axis made exactly axial, sky faces on
 // parallaxed ceilings and the player start after the world entity.
 quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options);
+
+// The text writeQuakeMap writes, made in memory without a file: the list is
+// scaled and checked and the messages logged as there, and `piece` gets the
+// text in pieces, in file order. Nothing is handed over unless the result
+// is quakeMapWritten.
+quakeMapResult_t quakeMapText(areaList_t& list, const quakeMapOptions_t& options,
+                              const std::function<void(std::string_view)>& piece);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "base/log.h"
@@ -283,6 +284,44 @@ TEST(QuakeMap, TextLongerThanItsRoomComesOutWhole) {
         EXPECT_GT(texts[0].size(), 10000u);
         EXPECT_TRUE(texts[1] == expected) << (threads ? "on a team" : "on one thread");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The text made in memory is the file's, byte for byte, in every mode; a
+// list it cannot print hands over nothing and logs what the writer logs.
+TEST(QuakeMap, TextInMemoryIsTheFile) {
+    TempDir dir;
+    startLog(-1, "");
+    map_t map = townMap(3, 3);
+    std::vector<int32_t> selection;
+    for (int32_t s = 0; s < map.numSectors; ++s) selection.push_back(s);
+    areaList_t converted;
+    convertMap(map, selection, {}, converted);
+    for (int mode = 0; mode < 8; ++mode) {
+        quakeMapOptions_t options = writerOptions((mode & 1) != 0, "caulk", "e1/", "e1.wad");
+        options.integerPlanes = (mode & 2) != 0;
+        options.playable = (mode & 4) != 0;
+        areaList_t forFile = converted, inMemory = converted;
+        ASSERT_EQ(writeQuakeMap("out.map", forFile, options), quakeMapWritten);
+        std::string text;
+        auto append = [&](std::string_view piece) { text += piece; };
+        EXPECT_EQ(quakeMapText(inMemory, options, append), quakeMapWritten);
+        EXPECT_TRUE(text == readText("out.map")) << "mode " << mode;
+    }
+    areaList_t list = listOf({sampleArea(), sampleArea()});
+    list.items[1].sector = 9;
+    list.items[1].shapes[0].points[2].y = HUGE_VAL;
+    startLog(0, "");
+    captureLog();
+    bool handed = false;
+    auto hand = [&](std::string_view) { handed = true; };
+    EXPECT_EQ(quakeMapText(list, writerOptions(false), hand), quakeMapOutOfRange);
+    EXPECT_FALSE(handed);
+    EXPECT_EQ(takeCapturedLog(), "--- writeQuakeMap ---\nmapFormat: Quake II\n mapScale: 0.0625, -0.0625, "
+                                 "-0.00390625\nwriteQuakeMap:: coordinate out of range in sector[9]\n");
 }
 
 }  // namespace
