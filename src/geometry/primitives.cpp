@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "base/numtext.h"
 
@@ -413,7 +414,43 @@ bool cleanShape(shape_t* shape) {
     return true;
 }
 
+void addPoints(pointBlocks_t& blocks, const point_t* points, int32_t count) {
+    if (count <= 0) return;
+    blocks.count += count;
+    if (blocks.blockCount > 0) {
+        pointBlocks_t::block_t& last = blocks.blocks[size_t(blocks.blockCount - 1)];
+        if (last.points + last.count == points) {
+            last.count += count;
+            return;
+        }
+    }
+    blocks.blocks[size_t(blocks.blockCount++)] = {points, count};
+}
+
+pointBlocks_t blocksOf(const shape_t& shape) {
+    pointBlocks_t blocks;
+    addPoints(blocks, shape.points.data(), shape.count);
+    return blocks;
+}
+
 namespace {
+
+// Calls visit(points, count, place) for the points of places from to end - 1,
+// block by block.
+template <typename Visit>
+void visitPlaces(const pointBlocks_t& blocks, int32_t from, int32_t end, Visit visit) {
+    int32_t place = 0;
+    for (int32_t k = 0; k < blocks.blockCount && place < end; ++k) {
+        const pointBlocks_t::block_t& block = blocks.blocks[size_t(k)];
+        int32_t lo = std::max(from, place), hi = std::min(end, place + block.count);
+        if (lo < hi) visit(block.points + (lo - place), hi - lo, lo);
+        place += block.count;
+    }
+}
+
+void appendPlaces(const pointBlocks_t& blocks, int32_t from, int32_t end, std::vector<point_t>& to) {
+    visitPlaces(blocks, from, end, [&](const point_t* p, int32_t count, int32_t) { to.insert(to.end(), p, p + count); });
+}
 
 // A point near an end of a shape, with its place in the shape.
 struct endPoint_t {
@@ -435,16 +472,18 @@ const int32_t endsPoints = frontPoints + 2 * guardPoints + backPoints;
 // joined round the middle. Joined so, the inner guards have neighbours they
 // do not have in the shape: they are not looked at, as they are sound there
 // until an outer guard goes. False when the cleaning would remove an outer
-// guard: the shape is then untouched. Else the cleaned shape is turned to
-// its first lowest point, as cleanShape leaves it: front is the number of
-// points kept ahead of the guards and lowest the index, before turning, of
-// the point that came first.
-bool cleanEnds(shape_t& shape, int32_t& front, int32_t& lowest) {
+// guard: nothing is then written. Else the cleaned shape, turned to its first
+// lowest point as cleanShape leaves it, is written to `to` in one pass from
+// the blocks: front is the number of points kept ahead of the guards and
+// lowest the index, before turning, of the point that came first.
+bool cleanEnds(const pointBlocks_t& shape, std::vector<point_t>& to, int32_t& front, int32_t& lowest) {
     int32_t m = shape.count;
     endPoint_t ends[endsPoints];
     int32_t count = 0;
-    auto keep = [&](int32_t from, int32_t to) {
-        for (int32_t q = from; q < to; ++q) ends[count++] = {shape.points[size_t(q)], q};
+    auto keep = [&](int32_t from, int32_t end) {
+        visitPlaces(shape, from, end, [&](const point_t* p, int32_t n, int32_t place) {
+            for (int32_t q = 0; q < n; ++q) ends[count++] = {p[q], place + q};
+        });
     };
     keep(0, frontPoints + guardPoints);
     keep(m - backPoints - guardPoints, m);
@@ -466,65 +505,82 @@ bool cleanEnds(shape_t& shape, int32_t& front, int32_t& lowest) {
     }
     front = 0;
     while (!isGuard(ends[front].place)) ++front;
-    if (count == endsPoints) {
-        lowest = rotateToLowest(shape);
-        return true;
-    }
-    // The guards may have taken a tile.
-    for (int32_t e = front; e < front + 2 * guardPoints; ++e) shape.points[size_t(ends[e].place)] = ends[e].point;
-    // The cleaned shape, the points kept ahead of the guards, those from the
-    // first guard to the last, and those kept behind them, is written at
-    // once turned to its first lowest point.
-    const point_t* middle = shape.points.data() + frontPoints;
+    // The cleaned shape: the points kept ahead of the guards, the places from
+    // the first guard to the last, and the points kept behind them. The
+    // guards, which may have taken a tile, are written from the ends.
     int32_t middleCount = m - frontPoints - backPoints;
     int32_t back = front + 2 * guardPoints;
     int32_t total = front + middleCount + count - back;
-    auto y = [&](int32_t i) {
-        if (i < front) return ends[i].point.y;
-        if (i < front + middleCount) return middle[i - front].y;
-        return ends[i - front - middleCount + back].point.y;
+    auto endAt = [&](int32_t i) -> const point_t& {
+        return i < front ? ends[i].point : ends[i - front - middleCount + back].point;
     };
+    // The first lowest, in order: ahead, through the middle, behind.
     lowest = 0;
-    double lowY = y(0);
+    double lowY = front > 0 ? ends[0].point.y : 0;
     for (int32_t i = 1; i < front; ++i) {
-        if (y(i) < lowY) lowY = y(lowest = i);
+        if (ends[i].point.y < lowY) lowY = ends[lowest = i].point.y;
     }
-    for (int32_t i = std::max(front, 1); i < front + middleCount; ++i) {
-        if (middle[i - front].y < lowY) lowY = middle[(lowest = i) - front].y;
-    }
+    visitPlaces(shape, frontPoints, m - backPoints, [&](const point_t* p, int32_t n, int32_t place) {
+        int32_t i = place - frontPoints + front, q = 0;
+        if (i == 0) lowY = p[q++].y;
+        for (; q < n; ++q) {
+            if (p[q].y < lowY) lowY = p[q].y, lowest = i + q;
+        }
+    });
     for (int32_t i = std::max(front + middleCount, 1); i < total; ++i) {
-        if (y(i) < lowY) lowY = y(lowest = i);
+        if (endAt(i).y < lowY) lowY = endAt(lowest = i).y;
     }
-    std::vector<point_t> points;
-    points.reserve(size_t(total));
-    auto emit = [&](int32_t from, int32_t to) {
-        for (int32_t i = from; i < std::min(to, front); ++i) points.push_back(ends[i].point);
-        int32_t lo = std::max(from, front), hi = std::min(to, front + middleCount);
-        if (lo < hi) points.insert(points.end(), middle + (lo - front), middle + (hi - front));
-        for (int32_t i = std::max(from, front + middleCount); i < to; ++i)
-            points.push_back(ends[i - front - middleCount + back].point);
+    to.clear();
+    to.reserve(size_t(total));
+    auto emit = [&](int32_t from, int32_t end) {
+        for (int32_t i = from; i < std::min(end, front); ++i) to.push_back(ends[i].point);
+        int32_t lo = std::max(from, front), hi = std::min(end, front + middleCount);
+        if (lo < hi) appendPlaces(shape, lo - front + frontPoints, hi - front + frontPoints, to);
+        for (int32_t i = std::max(from, front + middleCount); i < end; ++i) to.push_back(endAt(i));
     };
     emit(lowest, total);
     emit(0, lowest);
-    shape.points = std::move(points);
-    shape.count = total;
+    for (int32_t e = front; e < back; ++e) {
+        int32_t i = ends[e].place - frontPoints + front;
+        to[size_t(i >= lowest ? i - lowest : i - lowest + total)] = ends[e].point;
+    }
     return true;
 }
 
 }  // namespace
 
-bool cleanShapeEnds(shape_t* shape, keptCorners_t* kept) {
+shape_t shapeOf(const pointBlocks_t& blocks) {
+    shape_t shape;
+    shape.points.reserve(size_t(blocks.count));
+    appendPlaces(blocks, 0, blocks.count, shape.points);
+    shape.count = blocks.count;
+    return shape;
+}
+
+bool cleanBlocksEnds(const pointBlocks_t& blocks, shape_t& to, keptCorners_t* kept) {
     if (kept) *kept = keptCorners_t{};
-    if (!shape) return false;
-    int32_t m = shape->count, front = 0, lowest = 0;
-    if (m < endsPoints || !cleanEnds(*shape, front, lowest)) return cleanShape(shape);
+    int32_t m = blocks.count, front = 0, lowest = 0;
+    if (m < endsPoints || !cleanEnds(blocks, to.points, front, lowest)) {
+        to = shapeOf(blocks);
+        return cleanShape(&to);
+    }
+    to.count = int32_t(to.points.size());
     // The corners between the guards kept their neighbours.
     if (kept) {
         kept->place = frontPoints + 1;
         kept->count = m - frontPoints - backPoints - 2;
-        kept->from = (front + 1 - lowest + shape->count) % shape->count;
+        kept->from = (front + 1 - lowest + to.count) % to.count;
     }
     return true;
+}
+
+bool cleanShapeEnds(shape_t* shape, keptCorners_t* kept) {
+    if (kept) *kept = keptCorners_t{};
+    if (!shape) return false;
+    shape_t cleaned;
+    bool result = cleanBlocksEnds(blocksOf(*shape), cleaned, kept);
+    *shape = std::move(cleaned);
+    return result;
 }
 
 int32_t rotateToLowest(shape_t& shape) {

@@ -163,6 +163,26 @@ struct keptCorners_t {
 // outline is: only the corners near its ends are looked at, where the
 // removals stay there.
 bool cleanShapeEnds(shape_t* shape, keptCorners_t* kept = nullptr);
+// A shape read in place from consecutive blocks of points, as a split's
+// pieces come from the outline it cuts: at most eight blocks.
+struct pointBlocks_t {
+    struct block_t {
+        const point_t* points = nullptr;
+        int32_t count = 0;
+    };
+    block_t blocks[8];
+    int32_t blockCount = 0;
+    int32_t count = 0;
+};
+// Appends `count` points from `points` on, joined to the last block where
+// they follow it in memory.
+void addPoints(pointBlocks_t& blocks, const point_t* points, int32_t count);
+pointBlocks_t blocksOf(const shape_t& shape);
+// The shape the blocks hold, copied.
+shape_t shapeOf(const pointBlocks_t& blocks);
+// cleanShapeEnds of the shape the blocks hold, written to `to` (which must
+// not hold the blocks' points) in one pass.
+bool cleanBlocksEnds(const pointBlocks_t& blocks, shape_t& to, keptCorners_t* kept);
 // Rotates the points so that the first of the lowest (least y) comes first,
 // as cleanShape leaves them; gives the index that came first.
 int32_t rotateToLowest(shape_t& shape);

@@ -233,11 +233,13 @@ bool isReversed(const shape_t& shape, const shapeTurns_t& turns) {
 // Where the points of the two pieces came from: from place `fromPlace` on,
 // piece p holds the points of the outline with X put in (n points, X at
 // index `inserted` or none when -1) from index start[p] on, round the end.
+// X itself, where it is a new point, is `added`.
 struct cut_t {
     int32_t n = 0;
     int32_t inserted = -1;
     int32_t fromPlace[2] = {0, 0};
     int32_t start[2] = {0, 0};
+    point_t added;
 };
 
 // The index in the shape of the point at place `place` of piece p; the
@@ -248,18 +250,19 @@ int32_t shapeIndexOf(const cut_t& cut, int p, int32_t place) {
 }
 
 // The pieces of the chord from corner a to X on edge b, as they come from
-// the outline, before cleaning. False for indices or a mode out of range.
-bool cutPieces(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t pieces[2],
+// the outline, before cleaning, read in place from the shape's points and
+// cut.added. False for indices or a mode out of range.
+bool cutPieces(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, pointBlocks_t pieces[2],
                cut_t& cut) {
     int32_t n = shape.count;
     if (n <= 0 || a < 0 || a >= n || b < 0 || b >= n) return false;
     // The points after the chord's end X is placed: with mode 0, X is a new
     // point right after point b and every later point moves up by one.
     int32_t inserted = -1;
-    point_t added{x.x, x.y, 0};
+    cut.added = point_t{x.x, x.y, 0};
     if (mode == splitInsideEdge) {
         // X keeps the split edge's tile on both of its halves.
-        added.edgeTile = shape.points[b].edgeTile;
+        cut.added.edgeTile = shape.points[b].edgeTile;
         inserted = b + 1;
         if (b <= a) ++a;
         ++b;
@@ -270,19 +273,19 @@ bool cutPieces(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode,
         return false;
     }
     // Appends `count` points of the outline with X put in, from index q on,
-    // round the end, in blocks.
-    auto append = [&](std::vector<point_t>& to, int32_t q, int32_t count) {
+    // round the end, in blocks: at most four, as the points pass X and the
+    // end once each.
+    auto append = [&](pointBlocks_t& to, int32_t q, int32_t count) {
         while (count > 0) {
             if (q == inserted) {
-                to.push_back(added);
+                addPoints(to, &cut.added, 1);
                 q = q + 1 == n ? 0 : q + 1;
                 --count;
                 continue;
             }
             int32_t limit = inserted > q ? inserted : n;
             int32_t length = std::min(count, limit - q);
-            auto from = shape.points.begin() + (inserted >= 0 && q > inserted ? q - 1 : q);
-            to.insert(to.end(), from, from + length);
+            addPoints(to, shape.points.data() + (inserted >= 0 && q > inserted ? q - 1 : q), length);
             q += length;
             if (q == n) q = 0;
             count -= length;
@@ -293,18 +296,15 @@ bool cutPieces(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode,
     // a alone when a is b (the first then runs all the way round).
     int side = b > a ? 1 : 0;
     int32_t along = a == b ? n : (b - a + n) % n + 1;
-    pieces[side ^ 1].points.reserve(size_t(along));
-    pieces[side].points.reserve(size_t(n - along + 2));
-    append(pieces[side ^ 1].points, a, along);
-    append(pieces[side].points, a, 1);
-    if (a != b) append(pieces[side].points, b, n - along + 1);
+    append(pieces[side ^ 1], a, along);
+    append(pieces[side], a, 1);
+    if (a != b) append(pieces[side], b, n - along + 1);
     cut.n = n;
     cut.inserted = inserted;
     cut.fromPlace[side ^ 1] = 0;
     cut.start[side ^ 1] = a;
     cut.fromPlace[side] = 1;
     cut.start[side] = b;
-    for (int p = 0; p < 2; ++p) pieces[p].count = int32_t(pieces[p].points.size());
     return true;
 }
 
@@ -395,18 +395,20 @@ std::vector<runBox_t> pieceRuns(const shape_t& shape, const std::vector<runBox_t
 // on success its pieces' turns go to turns0 and turns1.
 bool splitInto(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
                shape_t& out1, shapeTurns_t* shapeTurns, shapeTurns_t* turns0, shapeTurns_t* turns1) {
-    shape_t pieces[2];
+    pointBlocks_t blocks[2];
     cut_t cut;
-    if (!cutPieces(shape, a, b, x, mode, pieces, cut)) return false;
+    if (!cutPieces(shape, a, b, x, mode, blocks, cut)) return false;
+    shape_t pieces[2];
     bool reversed[2];
     shapeTurns_t turns[2];
     keptCorners_t kept[2];
     for (int p = 0; p < 2; ++p) {
         if (!shapeTurns) {
+            pieces[p] = shapeOf(blocks[p]);
             cleanShape(&pieces[p]);
             turns[p] = turnsOf(pieces[p]);
         } else {
-            cleanShapeEnds(&pieces[p], &kept[p]);
+            cleanBlocksEnds(blocks[p], pieces[p], &kept[p]);
             turns[p] = pieceTurns(shape, *shapeTurns, cut, p, pieces[p], kept[p]);
         }
         reversed[p] = isReversed(pieces[p], turns[p]);
