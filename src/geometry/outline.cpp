@@ -141,6 +141,9 @@ void walkLoops(const map_t& map, int32_t sector, int32_t mode, std::vector<loop_
 
 // Puts the largest loop first and the non-empty inner loops after it, by
 // rightmost x, largest first. Returns the largest size, the bridging reach.
+// Lists of loops up to this long are ordered by insertion.
+const size_t shortLoopList = 32;
+
 double orderLoops(std::vector<loop_t>& loops) {
     if (logShows(3)) logMessage("Total: " + std::to_string(loops.size()) + " loops", 3);
     size_t outer = 0;
@@ -156,9 +159,15 @@ double orderLoops(std::vector<loop_t>& loops) {
     loops.erase(std::remove_if(loops.begin() + 1, loops.end(),
                                [](const loop_t& loop) { return loop.shape.count == 0; }),
                 loops.end());
-    // By insertion, which keeps loops with equal keys in their order and
-    // needs no buffer for the handful of loops a sector has.
+    // Loops with equal keys keep their order. The handful of loops a sector
+    // mostly has are ordered by insertion, which needs no buffer; a hall of
+    // many pillars, whose steps would grow with the square of their number,
+    // by merging.
     auto key = [](const loop_t& loop) { return loop.shape.points[size_t(loop.rightmost)].x; };
+    if (loops.size() > shortLoopList) {
+        std::stable_sort(loops.begin() + 1, loops.end(), [&](const loop_t& a, const loop_t& b) { return key(a) > key(b); });
+        return reach;
+    }
     for (size_t i = 2; i < loops.size(); ++i) {
         for (size_t j = i; j > 1 && key(loops[j - 1]) < key(loops[j]); --j) std::swap(loops[j - 1], loops[j]);
     }
@@ -374,8 +383,14 @@ bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
     if (loops.size() < 2) return true;
     shape_t& shape = loops[0].shape;
     joinedLoop_t outer;
-    outer.pool = std::move(shape.points);
+    // Each hole brings its points, its first one again and the bridge point
+    // twice: the room for them all is taken at once.
+    size_t total = shape.points.size();
+    for (size_t j = 1; j < loops.size(); ++j) total += loops[j].shape.points.size() + 3;
+    outer.pool.reserve(total);
+    outer.pool.assign(shape.points.begin(), shape.points.end());
     int32_t count = int32_t(outer.pool.size());
+    outer.next.reserve(total);
     outer.next.resize(outer.pool.size());
     for (int32_t i = 0; i < count; ++i) outer.next[size_t(i)] = i + 1 == count ? 0 : i + 1;
     std::vector<nearRun_t> near;
@@ -395,9 +410,10 @@ bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
         }
         spliceRuns(outer, runs, edge, from, splice(outer, from, bridge, inner.shape, inner.rightmost));
     }
-    shape.points.resize(outer.pool.size());
+    shape.points.clear();
+    shape.points.reserve(outer.pool.size());
     for (int32_t i = 0, q = 0; i < int32_t(outer.pool.size()); ++i, q = outer.after(q))
-        shape.points[size_t(i)] = outer.pool[size_t(q)];
+        shape.points.push_back(outer.pool[size_t(q)]);
     shape.count = int32_t(outer.pool.size());
     return joined;
 }
