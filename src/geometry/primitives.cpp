@@ -64,19 +64,8 @@ int32_t clampToInt32(double value) {
     return int32_t(std::clamp(value, low, high));
 }
 
-}  // namespace
-
-double twiceSignedArea(const shape_t& shape) {
-    double sum = 0;
-    for (int32_t i = 0; i < shape.count; ++i) {
-        const point_t& a = shape.points[i];
-        const point_t& b = shape.points[(i + 1) % shape.count];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return sum;
-}
-
-bool isDegenerateCorner(const point_t& prev, const point_t& cur, const point_t& next) {
+// isDegenerateCorner, inlined into the scans of the cleaning.
+inline bool degenerateCorner(const point_t& prev, const point_t& cur, const point_t& next) {
     corner_t k = cornerOf(toXY(prev), toXY(cur), toXY(next));
     // Only a squared length below twice the square of the limit can have a
     // root below it: the root is taken for those alone.
@@ -92,6 +81,22 @@ bool isDegenerateCorner(const point_t& prev, const point_t& cur, const point_t& 
     if (k.cross == 0 && k.lengths2 > 0) return true;
     double g = angleAt(toXY(prev), toXY(cur), toXY(next), 180);
     return g < straightTolerance || g > 180 - straightTolerance;
+}
+
+}  // namespace
+
+bool isDegenerateCorner(const point_t& prev, const point_t& cur, const point_t& next) {
+    return degenerateCorner(prev, cur, next);
+}
+
+double twiceSignedArea(const shape_t& shape) {
+    double sum = 0;
+    for (int32_t i = 0; i < shape.count; ++i) {
+        const point_t& a = shape.points[i];
+        const point_t& b = shape.points[(i + 1) % shape.count];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
 }
 
 double distance(xy_t a, xy_t b) {
@@ -362,6 +367,20 @@ void clearShape(shape_t& shape) {
     shape.count = 0;
 }
 
+namespace {
+
+// The first corner that the scan of cleanShape removes, looked at with the
+// neighbours it has before any removal; n when it removes none.
+int32_t firstDegenerateCorner(const std::vector<point_t>& p, int32_t n) {
+    if (degenerateCorner(p[size_t(n - 1)], p[0], p[1])) return 0;
+    for (int32_t r = 1; r + 1 < n; ++r) {
+        if (degenerateCorner(p[size_t(r - 1)], p[size_t(r)], p[size_t(r + 1)])) return r;
+    }
+    return degenerateCorner(p[size_t(n - 2)], p[size_t(n - 1)], p[0]) ? n - 1 : n;
+}
+
+}  // namespace
+
 bool cleanShape(shape_t* shape) {
     if (!shape) return false;
     if (shape->count < 3) {
@@ -377,20 +396,28 @@ bool cleanShape(shape_t* shape) {
     // The outline being cleaned is p[0, w) followed by p[i, n), with the scan
     // at its corner w: stepping on moves one point across the gap, stepping
     // back moves one point back, so no removal moves the rest of the points.
+    // Up to the first removal the scan keeps every corner in place: it starts
+    // there, found by a plain walk over the corners.
     std::vector<point_t>& p = shape->points;
     int32_t n = shape->count;
-    int32_t w = 0, i = 0;
+    int32_t w = firstDegenerateCorner(p, n), i = w;
+    // Corners 1 .. sound of the outline are known to be sound with the
+    // neighbours they have now: the scan takes them without looking again.
+    int32_t sound = 0;
     while (i < n && w + n - i >= 3) {
         // With w == 0 the outline's last point is p[n - 1]; with i == n - 1
         // its first is p[0], as w > 0 there (three points are left).
         const point_t& prev = w > 0 ? p[size_t(w - 1)] : p[size_t(n - 1)];
         const point_t& next = i + 1 < n ? p[size_t(i + 1)] : p[0];
-        if (!isDegenerateCorner(prev, p[size_t(i)], next)) {
+        if ((w >= 1 && w <= sound) || !degenerateCorner(prev, p[size_t(i)], next)) {
             p[size_t(w++)] = p[size_t(i++)];
             continue;
         }
         if (i == n - 1) {
-            // The last point is simply dropped, and the scan starts over.
+            // The last point is simply dropped, and the scan starts over;
+            // only the first corner and the one before the dropped point
+            // get new neighbours.
+            sound = w - 2;
             std::move_backward(p.begin(), p.begin() + w, p.begin() + n - 1);
             i = n - 1 - w;
             n -= 1;
@@ -402,7 +429,16 @@ bool cleanShape(shape_t* shape) {
         int16_t tile = p[size_t(i++)].edgeTile;
         point_t& before = w > 0 ? p[size_t(w - 1)] : p[size_t(n - 1)];
         if (before.edgeTile == -1) before.edgeTile = tile;
-        if (w > 0) p[size_t(--i)] = p[size_t(--w)];
+        if (w > 0) {
+            // The corner stepped back to has a new next point; those before
+            // it keep their neighbours.
+            p[size_t(--i)] = p[size_t(--w)];
+            sound = std::min(sound, w - 1);
+        } else {
+            // The corners after the first one removed move down by one; the
+            // new first one has a new previous point.
+            sound = std::max(sound - 1, 0);
+        }
     }
     if (w + n - i < 3) {
         clearShape(*shape);
