@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -65,6 +66,8 @@ public:
         return buffer_ + used_;
     }
     void commit(const char* end) { used_ = size_t(end - buffer_); }
+    // The end of the room: after room(), text may be written up to here.
+    char* limit() const { return buffer_ + capacity_; }
     void append(std::string_view text) { commit(put(room(text.size()), text)); }
     std::string_view view() const { return std::string_view(buffer_, used_); }
     void clear() { used_ = 0; }
@@ -94,15 +97,12 @@ const size_t xyzCapacity = 3 * realTextCapacity + 2;
 // The fixed characters of a side line or a cap line, generously.
 const size_t lineFrame = 64;
 
-// The texts of numbers written lately, found again by their bits: a map
-// repeats its values (the corners of a box share their x and y, most faces
-// the same offsets and scales), and copying a text is far cheaper than
-// writing it.
+// The texts of plane coordinates written lately, found again by their
+// bits: a map repeats its values (the corners of a box share their x and
+// y), and copying a text is far cheaper than writing it.
 class numberTexts_t {
 public:
-    enum kind_t { coordinates, integerCoordinates, reals };
-
-    explicit numberTexts_t(kind_t kind) : kind_(kind) {
+    explicit numberTexts_t(bool integerPlanes) : integerPlanes_(integerPlanes) {
         slot_t zero;
         zero.size = uint8_t(write(zero.text, 0.0) - zero.text);
         slots_.fill(zero);
@@ -128,18 +128,11 @@ private:
         char text[realTextCapacity];
     };
 
-    char* write(char* out, double value) const {
-        if (kind_ == reals) return writeReal(out, value);
-        return writeCoord(out, value, kind_ == integerCoordinates);
-    }
+    char* write(char* out, double value) const { return writeCoord(out, value, integerPlanes_); }
 
-    kind_t kind_;
+    bool integerPlanes_;
     std::array<slot_t, 1 << slotBits> slots_;
 };
-
-numberTexts_t::kind_t coordinateKind(bool integerPlanes) {
-    return integerPlanes ? numberTexts_t::integerCoordinates : numberTexts_t::coordinates;
-}
 
 char* putXY(char* out, double x, double y, numberTexts_t& coords) {
     out = coords.put(out, x);
@@ -194,77 +187,177 @@ struct faceTexts_t {
     }
 };
 
-// The numbers of a chunk's lines.
-struct chunkNumbers_t {
-    numberTexts_t coords;
-    numberTexts_t reals{numberTexts_t::reals};
-    explicit chunkNumbers_t(bool integerPlanes) : coords(coordinateKind(integerPlanes)) {}
+// The end of a side line from its texture name on (the name, " 0 0 0 1 1",
+// the flags and the line end), kept by edge tile: a map uses few tiles,
+// and copying a text is far cheaper than writing the number again. A text
+// longer than endCopy is written every time.
+class sideEnds_t {
+public:
+    static constexpr size_t endCopy = 48;
+
+    explicit sideEnds_t(const faceTexts_t& texts) : texts_(texts), scratch_(capacity() + blockCopy) {}
+    // Room put may use at `out`.
+    size_t capacity() const { return std::max(endCopy, texts_.nameCapacity() + texts_.sideEnd.size + blockCopy); }
+    char* put(char* out, int16_t tile) {
+        slot_t& slot = slots_[uint16_t(tile) % slotCount];
+        if (slot.tile != tile) fill(slot, tile);
+        if (slot.size > endCopy) return write(out, tile);
+        std::memcpy(out, slot.text, endCopy);
+        return out + slot.size;
+    }
+
+private:
+    static constexpr size_t slotCount = 128;
+    struct slot_t {
+        int32_t tile = INT32_MIN;  // none: edge tiles have 16 bits
+        uint32_t size = 0;
+        char text[endCopy] = {};
+    };
+
+    char* write(char* out, int16_t tile) const {
+        return putBlock(texts_.putName(out, tile, tile == -1), texts_.sideEnd.view());
+    }
+    void fill(slot_t& slot, int16_t tile) {
+        slot.tile = tile;
+        slot.size = uint32_t(write(scratch_.data(), tile) - scratch_.data());
+        if (slot.size <= endCopy) std::memcpy(slot.text, scratch_.data(), slot.size);
+    }
+
+    const faceTexts_t& texts_;
+    std::vector<char> scratch_;
+    std::array<slot_t, slotCount> slots_;
 };
 
-void appendCapLine(mapText_t& caps, const plane_t& plane, const face_t& face, chunkNumbers_t& numbers,
-                   const faceTexts_t& texts) {
-    char* p = caps.room(3 * xyzCapacity + texts.nameCapacity() + 5 * realTextCapacity + texts.capEnd.size +
-                        lineFrame + blockCopy);
-    p = mapText_t::put(p, "( ");
-    p = putXYZ(p, plane.pointA, numbers.coords);
-    p = mapText_t::put(p, " ) ( ");
-    p = putXYZ(p, plane.pointB, numbers.coords);
-    p = mapText_t::put(p, " ) ( ");
-    p = putXYZ(p, plane.pointC, numbers.coords);
-    p = mapText_t::put(p, " ) ");
-    p = texts.putName(p, face.tile, face.tile < 0);
-    for (double value : {face.xOffset, face.yOffset, face.rotation, face.xScale, face.yScale}) {
-        *p++ = ' ';
-        p = numbers.reals.put(p, value);
+// The end of a cap line from its texture name on (the name, the offsets,
+// the rotation, the scales, the flags and the line end), kept by face:
+// most faces of a map share a few of them.
+class capEnds_t {
+public:
+    explicit capEnds_t(const faceTexts_t& texts)
+        : texts_(texts), scratch_(texts.nameCapacity() + 5 * (realTextCapacity + 1) + texts.capEnd.size + blockCopy) {}
+    std::string_view get(const face_t& face) {
+        // The values by their bits: 0 and -0 have texts of their own.
+        key_t key = {uint64_t(uint32_t(face.tile)), std::bit_cast<uint64_t>(face.xOffset),
+                     std::bit_cast<uint64_t>(face.yOffset), std::bit_cast<uint64_t>(face.rotation),
+                     std::bit_cast<uint64_t>(face.xScale), std::bit_cast<uint64_t>(face.yScale)};
+        uint64_t hash = 0;
+        for (uint64_t part : key) hash = (hash ^ part) * 0x9E3779B97F4A7C15ULL;
+        slot_t& slot = slots_[hash >> (64 - slotBits)];
+        if (!slot.used || slot.key != key) {
+            slot.used = true;
+            slot.key = key;
+            slot.text.assign(scratch_.data(), write(scratch_.data(), face));
+        }
+        return slot.text;
     }
-    caps.commit(putBlock(p, texts.capEnd.view()));
+
+private:
+    static constexpr int slotBits = 6;
+    using key_t = std::array<uint64_t, 6>;
+    struct slot_t {
+        bool used = false;
+        key_t key{};
+        std::string text;
+    };
+
+    char* write(char* p, const face_t& face) const {
+        p = texts_.putName(p, face.tile, face.tile < 0);
+        for (double value : {face.xOffset, face.yOffset, face.rotation, face.xScale, face.yScale}) {
+            *p++ = ' ';
+            p = writeReal(p, value);
+        }
+        return putBlock(p, texts_.capEnd.view());
+    }
+
+    const faceTexts_t& texts_;
+    std::vector<char> scratch_;
+    std::array<slot_t, 1 << slotBits> slots_;
+};
+
+// What follows each of the nine coordinates of a cap line, padded to
+// eight characters so that each is one fixed copy.
+struct separator_t {
+    char text[8];
+    size_t size;
+};
+const separator_t capSeparators[9] = {
+    {" ", 1}, {" ", 1}, {" ) ( ", 5}, {" ", 1}, {" ", 1}, {" ) ( ", 5}, {" ", 1}, {" ", 1}, {" ) ", 3},
+};
+
+void appendCapLine(mapText_t& caps, const plane_t& plane, const face_t& face, numberTexts_t& coords,
+                   capEnds_t& ends) {
+    std::string_view end = ends.get(face);
+    char* p = caps.room(2 + 9 * (realTextCapacity + 8) + end.size());
+    const double values[9] = {plane.pointA.x, plane.pointA.y, plane.pointA.z, plane.pointB.x, plane.pointB.y,
+                              plane.pointB.z, plane.pointC.x, plane.pointC.y, plane.pointC.z};
+    p = mapText_t::put(p, "( ");
+    for (int k = 0; k < 9; ++k) {
+        p = coords.put(p, values[k]);
+        std::memcpy(p, capSeparators[k].text, 8);
+        p += capSeparators[k].size;
+    }
+    caps.commit(mapText_t::put(p, end));
 }
 
 // The text of every point of a shape, "x y", each written once: every side
-// face uses two of them. Each is followed by at least blockCopy readable
-// characters.
+// face uses two of them. Point i's text starts at i x stride.
 struct pointTexts_t {
-    std::string text;
-    std::vector<uint32_t> starts;  // point i is text[starts[i], starts[i + 1])
+    static constexpr size_t stride = xyCapacity;
+    std::vector<char> text;
+    std::vector<uint8_t> sizes;
 
     void fill(const shape_t& shape, int32_t n, numberTexts_t& coords) {
         // Grown only, so that no shape pays for clearing the room again.
-        size_t room = size_t(n) * xyCapacity + blockCopy;
-        if (text.size() < room) text.resize(room);
-        if (starts.size() < size_t(n) + 1) starts.resize(size_t(n) + 1);
-        char* base = text.data();
-        char* p = base;
-        for (int32_t i = 0; i < n; ++i) {
-            starts[i] = uint32_t(p - base);
-            p = putXY(p, shape.points[i].x, shape.points[i].y, coords);
-        }
-        starts[n] = uint32_t(p - base);
-    }
-    std::string_view at(int32_t i) const {
-        return std::string_view(text.data() + starts[i], starts[i + 1] - starts[i]);
+        if (text.size() < size_t(n) * stride) text.resize(size_t(n) * stride);
+        if (sizes.size() < size_t(n)) sizes.resize(size_t(n));
+        // Held apart from the vectors, which the compiler would otherwise
+        // read again after every character written.
+        char* p = text.data();
+        uint8_t* size = sizes.data();
+        const point_t* points = shape.points.data();
+        for (int32_t i = 0; i < n; ++i, p += stride)
+            size[i] = uint8_t(putXY(p, points[i].x, points[i].y, coords) - p);
     }
 };
 
+// Writes blockCopy characters at `out`, or pointTexts_t::stride for a long
+// text: point i of `text`, whose length is sizes[i].
+inline char* putPoint(char* out, const char* text, const uint8_t* sizes, int32_t i) {
+    const char* from = text + size_t(i) * pointTexts_t::stride;
+    std::memcpy(out, from, blockCopy);
+    size_t size = sizes[i];
+    if (size > blockCopy) std::memcpy(out + blockCopy, from + blockCopy, pointTexts_t::stride - blockCopy);
+    return out + size;
+}
+
 // One vertical side face per edge, in reverse edge order: the plane through
-// the edge from b to a, textured by the tile of the edge that leaves b.
+// the edge from b to a, textured by the tile of the edge that leaves b; then
+// the end of the brush.
 void appendSideLines(mapText_t& out, const shape_t& shape, int32_t n, const pointTexts_t& points,
-                     const faceTexts_t& texts) {
-    size_t longest = 3 * xyCapacity + texts.nameCapacity() + texts.sideEnd.size + lineFrame + blockCopy;
+                     sideEnds_t& ends) {
+    const size_t longest = 3 * pointTexts_t::stride + ends.capacity() + lineFrame;
+    const char* text = points.text.data();
+    const uint8_t* sizes = points.sizes.data();
+    const point_t* shapePoints = shape.points.data();
+    char* p = out.room(longest);
+    char* limit = out.limit();
     for (int32_t a = n - 1; a >= 0; --a) {
+        if (size_t(limit - p) < longest) {
+            out.commit(p);
+            p = out.room(longest);
+            limit = out.limit();
+        }
         int32_t b = a == 0 ? n - 1 : a - 1;
-        std::string_view to = points.at(b);
-        char* p = out.room(longest);
         p = mapText_t::put(p, "( ");
-        p = putBlock(p, points.at(a));
+        p = putPoint(p, text, sizes, a);
         p = mapText_t::put(p, " 1 ) ( ");
-        p = putBlock(p, to);
+        p = putPoint(p, text, sizes, b);
         p = mapText_t::put(p, " 1 ) ( ");
-        p = putBlock(p, to);
+        p = putPoint(p, text, sizes, b);
         p = mapText_t::put(p, " 0 ) ");
-        int16_t tile = shape.points[b].edgeTile;
-        p = texts.putName(p, tile, tile == -1);
-        out.commit(putBlock(p, texts.sideEnd.view()));
+        p = ends.put(p, shapePoints[b].edgeTile);
     }
+    out.commit(mapText_t::put(p, "}\r\n"));
 }
 
 // Room for the text of records [first, end), estimated from their brushes
@@ -351,52 +444,96 @@ std::vector<textChunk_t> textChunks(const areaList_t& list, size_t offset) {
     return chunks;
 }
 
-// The two cap lines that every brush of a record shares.
-void capLines(mapText_t& caps, const area_t& area, const quakeMapOptions_t& options, const mapFormat_t& format,
-              const faceTexts_t& texts, chunkNumbers_t& numbers) {
+// The decimal text of the brush number, counted up in place.
+class brushCounter_t {
+public:
+    explicit brushCounter_t(int32_t first) : size_(size_t(writeInt(digits_, first) - digits_)) {}
+    // Writes sizeof digits_ characters at `out`.
+    char* put(char* out) const {
+        std::memcpy(out, digits_, sizeof digits_);
+        return out + size_;
+    }
+    void next() {
+        size_t i = size_;
+        while (i > 0 && digits_[i - 1] == '9') digits_[--i] = '0';
+        if (i > 0) {
+            ++digits_[i - 1];
+            return;
+        }
+        std::memmove(digits_ + 1, digits_, size_);
+        digits_[0] = '1';
+        ++size_;
+    }
+
+private:
+    char digits_[16] = {};
+    size_t size_;
+};
+
+// What the lines of a chunk reuse: the texts of the numbers, tiles and
+// faces written lately, and the room of a record's lines and of a shape's
+// points. Several chunks made one after the other share one.
+struct chunkState_t {
+    numberTexts_t coords;
+    sideEnds_t sideEnds;
+    capEnds_t capEnds;
+    // The start of a brush of the record up to its number, then the rest
+    // of its first lines: "]", "{" and the two cap lines.
+    mapText_t head{blockCopy + intTextCapacity + lineFrame};
+    mapText_t caps{1024};
+    pointTexts_t points;
+
+    chunkState_t(const quakeMapOptions_t& options, const faceTexts_t& texts)
+        : coords(options.integerPlanes), sideEnds(texts), capEnds(texts) {}
+};
+
+// The lines that every brush of a record shares.
+void recordLines(chunkState_t& state, const area_t& area, const quakeMapOptions_t& options,
+                 const mapFormat_t& format) {
+    state.head.clear();
+    char* p = state.head.room(blockCopy + intTextCapacity + lineFrame);
+    p = mapText_t::put(p, "// sector[");
+    p = writeInt(p, area.sector);
+    state.head.commit(mapText_t::put(p, "], brush["));
+    mapText_t& caps = state.caps;
     caps.clear();
+    caps.append("]\r\n{\r\n");
     if (options.playable) {
         compilableStyle_t style{options.integerPlanes, area.sky, &format, &options};
         caps.append(compilableCapLine(area.planeA, area.faceA, style));
         caps.append(compilableCapLine(area.planeB, area.faceB, style));
         return;
     }
-    appendCapLine(caps, area.planeA, area.faceA, numbers, texts);
-    appendCapLine(caps, area.planeB, area.faceB, numbers, texts);
+    appendCapLine(caps, area.planeA, area.faceA, state.coords, state.capEnds);
+    appendCapLine(caps, area.planeB, area.faceB, state.coords, state.capEnds);
 }
 
 // The brushes of one chunk.
 void appendChunk(mapText_t& out, const areaList_t& list, const textChunk_t& chunk, const quakeMapOptions_t& options,
-                 const mapFormat_t& format, const faceTexts_t& texts) {
-    bool integerPlanes = options.integerPlanes;
-    mapText_t caps(1024);
-    pointTexts_t points;
-    chunkNumbers_t numbers(integerPlanes);
-    int32_t brushNumber = chunk.firstBrush;
+                 const mapFormat_t& format, chunkState_t& state) {
+    brushCounter_t brush(chunk.firstBrush);
     for (int32_t i = chunk.first; i < chunk.end; ++i) {
         const area_t& area = list.items[i];
         int32_t shapeCount = brushShapes(area);
         if (shapeCount <= 0) continue;
-        capLines(caps, area, options, format, texts, numbers);
+        recordLines(state, area, options, format);
+        std::string_view head = state.head.view(), caps = state.caps.view();
         for (int32_t s = 0; s < shapeCount; ++s) {
             const shape_t& shape = area.shapes[s];
             int32_t n = std::min<int32_t>(shape.count, shape.points.size());
             if (n <= 0) continue;
-            char* p = out.room(2 * intTextCapacity + caps.view().size() + lineFrame);
-            p = mapText_t::put(p, "// sector[");
-            p = writeInt(p, area.sector);
-            p = mapText_t::put(p, "], brush[");
-            p = writeInt(p, brushNumber);
-            p = mapText_t::put(p, "]\r\n{\r\n");
-            out.commit(mapText_t::put(p, caps.view()));
-            ++brushNumber;
+            char* p = out.room(head.size() + blockCopy + intTextCapacity + caps.size() + lineFrame);
+            p = putBlock(p, head);
+            p = brush.put(p);
+            out.commit(mapText_t::put(p, caps));
+            brush.next();
             if (options.playable) {
-                out.append(compilableSideLines(shape, n, {integerPlanes, area.sky, &format, &options}));
+                out.append(compilableSideLines(shape, n, {options.integerPlanes, area.sky, &format, &options}));
+                out.append("}\r\n");
             } else {
-                points.fill(shape, n, numbers.coords);
-                appendSideLines(out, shape, n, points, texts);
+                state.points.fill(shape, n, state.coords);
+                appendSideLines(out, shape, n, state.points, state.sideEnds);
             }
-            out.append("}\r\n");
         }
     }
 }
@@ -460,7 +597,8 @@ mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, co
     if (!options.team || options.team->threads() == 1) {
         mapText_t out(text.room.get(), tail + tailRoom);
         appendOpening(out, options, format);
-        for (const textChunk_t& chunk : chunks) appendChunk(out, list, chunk, options, format, texts);
+        chunkState_t state(options, texts);
+        for (const textChunk_t& chunk : chunks) appendChunk(out, list, chunk, options, format, state);
         appendEnd(out, list, options, start);
         pieces.push_back(out.take());
         return text;
@@ -471,7 +609,8 @@ mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, co
     pieces.front() = opening.take();
     runTasks(options.team, chunks.size(), [&](size_t c) {
         mapText_t out(text.room.get() + chunks[c].offset, chunks[c].room);
-        appendChunk(out, list, chunks[c], options, format, texts);
+        chunkState_t state(options, texts);
+        appendChunk(out, list, chunks[c], options, format, state);
         pieces[c + 1] = out.take();
     });
     mapText_t end(text.room.get() + tail, tailRoom);
@@ -492,6 +631,8 @@ bool writePieces(const std::string& name, const std::vector<mapBytes_t>& pieces,
     return ok;
 }
 
+const double largestDouble = std::numeric_limits<double>::max();
+
 bool finite(const vertex_t& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool finite(const plane_t& plane) { return finite(plane.pointA) && finite(plane.pointB) && finite(plane.pointC); }
@@ -499,29 +640,6 @@ bool finite(const plane_t& plane) { return finite(plane.pointA) && finite(plane.
 bool finite(const face_t& face) {
     return std::isfinite(face.xOffset) && std::isfinite(face.yOffset) && std::isfinite(face.rotation) &&
            std::isfinite(face.xScale) && std::isfinite(face.yScale);
-}
-
-// Whether every number that mapText prints for the record is finite: a
-// scale too large for a double turns coordinates into infinities, which no
-// map compiler reads.
-bool printable(const area_t& area) {
-    int32_t shapeCount = std::min<int32_t>(area.shapeCount, area.shapes.size());
-    if (shapeCount <= 0) return true;
-    if (!finite(area.planeA) || !finite(area.planeB) || !finite(area.faceA) || !finite(area.faceB)) return false;
-    for (int32_t s = 0; s < shapeCount; ++s) {
-        const shape_t& shape = area.shapes[s];
-        int32_t n = std::min<int32_t>(shape.count, shape.points.size());
-        for (int32_t k = 0; k < n; ++k)
-            if (!std::isfinite(shape.points[k].x) || !std::isfinite(shape.points[k].y)) return false;
-    }
-    return true;
-}
-
-// The first record with a number that cannot be printed; -1 when none.
-int32_t firstUnprintable(const areaList_t& list) {
-    for (int32_t i = 0; i < list.count && i < static_cast<int32_t>(list.items.size()); ++i)
-        if (!printable(list.items[i])) return i;
-    return -1;
 }
 
 void scaleVertex(vertex_t& v, double fx, double fy, double fz) {
@@ -536,37 +654,68 @@ void scalePlane(plane_t& plane, double fx, double fy, double fz) {
     scaleVertex(plane.pointC, fx, fy, fz);
 }
 
+// Scales the points of a shape; whether the first n of them, the ones
+// mapText prints, are finite afterwards. A scale too large for a double
+// turns coordinates into infinities, which no map compiler reads.
+bool scalePoints(shape_t& shape, size_t n, double fx, double fy) {
+    point_t* points = shape.points.data();
+    size_t size = shape.points.size();
+    bool finite = true;
+    for (size_t k = 0; k < n; ++k) {
+        points[k].x = points[k].x * fx;
+        points[k].y = points[k].y * fy;
+        finite &= std::fabs(points[k].x) <= largestDouble;
+        finite &= std::fabs(points[k].y) <= largestDouble;
+    }
+    for (size_t k = n; k < size; ++k) {
+        points[k].x = points[k].x * fx;
+        points[k].y = points[k].y * fy;
+    }
+    return finite;
+}
+
+// scaleAreas, in the same pass finding the first record, by list order,
+// with a number that mapText prints and that is not finite; -1 when none.
+int32_t scaleAndCheck(areaList_t& list, const mapScale_t& scale) {
+    if (list.count <= 0) return -1;
+    double fx = scale.xy * 0.0625;
+    double fy = scale.xy * -0.0625;
+    double fz = scale.z * -0.00390625;
+    logMessage(" mapScale: " + formatReal(fx) + ", " + formatReal(fy) + ", " + formatReal(fz), 0);
+    int32_t unprintable = -1;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        area_t& area = list.items[i];
+        scalePlane(area.planeA, fx, fy, fz);
+        scalePlane(area.planeB, fx, fy, fz);
+        // Records past the count and records without brushes print nothing.
+        int32_t printed = i < size_t(list.count) ? brushShapes(area) : 0;
+        bool finiteArea = printed <= 0 || (finite(area.planeA) && finite(area.planeB) && finite(area.faceA) &&
+                                           finite(area.faceB));
+        for (int32_t s = 0; s < int32_t(area.shapes.size()); ++s) {
+            shape_t& shape = area.shapes[s];
+            int32_t n = s < printed ? std::min<int32_t>(shape.count, shape.points.size()) : 0;
+            finiteArea &= scalePoints(shape, size_t(std::max(n, 0)), fx, fy);
+        }
+        if (!finiteArea && unprintable < 0) unprintable = int32_t(i);
+    }
+    return unprintable;
+}
+
 }  // namespace
 
 std::string formatXY(const point_t& point, bool integerPlanes) {
     char buffer[xyCapacity];
-    numberTexts_t coords(coordinateKind(integerPlanes));
+    numberTexts_t coords(integerPlanes);
     return std::string(buffer, putXY(buffer, point.x, point.y, coords));
 }
 
 std::string formatXYZ(const vertex_t& vertex, bool integerPlanes) {
     char buffer[xyzCapacity];
-    numberTexts_t coords(coordinateKind(integerPlanes));
+    numberTexts_t coords(integerPlanes);
     return std::string(buffer, putXYZ(buffer, vertex, coords));
 }
 
-void scaleAreas(areaList_t& list, const mapScale_t& scale) {
-    if (list.count <= 0) return;
-    double fx = scale.xy * 0.0625;
-    double fy = scale.xy * -0.0625;
-    double fz = scale.z * -0.00390625;
-    logMessage(" mapScale: " + formatReal(fx) + ", " + formatReal(fy) + ", " + formatReal(fz), 0);
-    for (area_t& area : list.items) {
-        scalePlane(area.planeA, fx, fy, fz);
-        scalePlane(area.planeB, fx, fy, fz);
-        for (shape_t& shape : area.shapes) {
-            for (point_t& point : shape.points) {
-                point.x = point.x * fx;
-                point.y = point.y * fy;
-            }
-        }
-    }
-}
+void scaleAreas(areaList_t& list, const mapScale_t& scale) { scaleAndCheck(list, scale); }
 
 namespace {
 
@@ -578,12 +727,11 @@ quakeMapResult_t prepareMap(areaList_t& list, const quakeMapOptions_t& options, 
     logMessage("--- writeQuakeMap ---", 0);
     logMessage(std::string("mapFormat: ") + format.name, 0);
     const mapScale_t& scale = options.scale;
-    scaleAreas(list, scale);
+    int32_t unprintable = scaleAndCheck(list, scale);
     if (list.count <= 0) {
         logMessage("writeQuakeMap:: no area to write", 0);
         return quakeMapNoArea;
     }
-    int32_t unprintable = firstUnprintable(list);
     if (unprintable >= 0) {
         logMessage("writeQuakeMap:: coordinate out of range in sector[" +
                        std::to_string(list.items[unprintable].sector) + "]",
