@@ -382,9 +382,12 @@ int32_t splice(joinedLoop_t& outer, int32_t q, xy_t bridge, const shape_t& inner
 bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
     if (loops.size() < 2) return true;
     shape_t& shape = loops[0].shape;
-    joinedLoop_t outer;
-    // Each hole brings its points, its first one again and the bridge point
-    // twice: the room for them all is taken at once.
+    // The joined loop keeps its room from sector to sector, one for each
+    // thread. Each hole brings its points, its first one again and the
+    // bridge point twice: the room for them all is taken at once.
+    thread_local joinedLoop_t outer;
+    outer.pool.clear();
+    outer.next.clear();
     size_t total = shape.points.size();
     for (size_t j = 1; j < loops.size(); ++j) total += loops[j].shape.points.size() + 3;
     outer.pool.reserve(total);

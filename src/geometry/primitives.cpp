@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -484,8 +485,14 @@ void visitPlaces(const pointBlocks_t& blocks, int32_t from, int32_t end, Visit v
     }
 }
 
+// Points are copied as bytes: their default values make the vector's own
+// copy go point by point.
 void appendPlaces(const pointBlocks_t& blocks, int32_t from, int32_t end, std::vector<point_t>& to) {
-    visitPlaces(blocks, from, end, [&](const point_t* p, int32_t count, int32_t) { to.insert(to.end(), p, p + count); });
+    visitPlaces(blocks, from, end, [&](const point_t* p, int32_t count, int32_t) {
+        size_t size = to.size();
+        to.resize(size + size_t(count));
+        std::memcpy(to.data() + size, p, size_t(count) * sizeof(point_t));
+    });
 }
 
 // A point near an end of a shape, with its place in the shape.

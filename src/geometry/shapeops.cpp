@@ -391,6 +391,18 @@ std::vector<runBox_t> pieceRuns(const shape_t& shape, const std::vector<runBox_t
     return runs;
 }
 
+// Pieces at least this long are written into the room of an outline cut
+// before, which keeps its room from split to split, one for each thread:
+// the long remainder of a large outline, cut again and again, then takes no
+// fresh memory each time.
+const int32_t longPiece = 1024;
+thread_local std::vector<point_t> spareRoom;
+
+// Hands the room of the points of a long outline on to the next long piece.
+void keepRoom(std::vector<point_t>& points) {
+    if (points.capacity() >= size_t(longPiece) && points.capacity() > spareRoom.capacity()) spareRoom = std::move(points);
+}
+
 // splitShape, for an outline known to be clean when shapeTurns is given;
 // on success its pieces' turns go to turns0 and turns1.
 bool splitInto(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
@@ -408,13 +420,17 @@ bool splitInto(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode,
             cleanShape(&pieces[p]);
             turns[p] = turnsOf(pieces[p]);
         } else {
+            if (blocks[p].count >= longPiece) pieces[p].points = std::move(spareRoom);
             cleanBlocksEnds(blocks[p], pieces[p], &kept[p]);
             turns[p] = pieceTurns(shape, *shapeTurns, cut, p, pieces[p], kept[p]);
         }
         reversed[p] = isReversed(pieces[p], turns[p]);
         if (reversed[p]) logMessage(p == 0 ? "aShape[0] is counter-clockwise" : "aShape[1] is counter-clockwise", 4);
     }
-    if (reversed[0] || reversed[1]) return false;
+    if (reversed[0] || reversed[1]) {
+        for (shape_t& piece : pieces) keepRoom(piece.points);
+        return false;
+    }
     for (int p = 0; p < 2 && shapeTurns && !shapeTurns->runs.empty(); ++p)
         turns[p].runs = pieceRuns(shape, shapeTurns->runs, cut, p, pieces[p], kept[p]);
     out0 = std::move(pieces[0]);
@@ -456,6 +472,7 @@ cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reac
         if (splitInto(shape, i, c.edge, c.point, mode, piece0, piece1, &turns, &turns0, &turns1)) {
             turns = std::move(turns0);
             outTurns = std::move(turns1);
+            keepRoom(shape.points);
             shape = std::move(piece0);
             out = std::move(piece1);
             return cornerSplit_t::done;
