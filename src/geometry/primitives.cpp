@@ -495,6 +495,34 @@ void appendPlaces(const pointBlocks_t& blocks, int32_t from, int32_t end, std::v
     });
 }
 
+// The first of the points with the least y, where one lies below lowY: as
+// a scan in order that takes a point whose y lies below the least so far
+// (which a NaN never does), with the points dealt to four lanes that scan
+// apart. A lane keeps the first point of its least y; of the lanes that came
+// below lowY, the least y is that of the lane whose first point comes first.
+void findLower(const point_t* p, int32_t n, int32_t first, double& lowY, int32_t& lowest) {
+    const int32_t lanes = 4;
+    double y[lanes] = {lowY, lowY, lowY, lowY};
+    int32_t at[lanes] = {-1, -1, -1, -1};
+    int32_t q = 0;
+    for (; q + lanes <= n; q += lanes) {
+        for (int32_t l = 0; l < lanes; ++l) {
+            if (p[q + l].y < y[l]) y[l] = p[q + l].y, at[l] = q + l;
+        }
+    }
+    for (; q < n; ++q) {
+        if (p[q].y < y[q % lanes]) y[q % lanes] = p[q].y, at[q % lanes] = q;
+    }
+    int32_t best = -1;
+    for (int32_t l = 0; l < lanes; ++l) {
+        if (at[l] < 0) continue;
+        if (best < 0 || y[l] < y[best] || (!(y[best] < y[l]) && at[l] < at[best])) best = l;
+    }
+    if (best < 0) return;
+    lowY = y[best];
+    lowest = first + at[best];
+}
+
 // A point near an end of a shape, with its place in the shape.
 struct endPoint_t {
     point_t point;
@@ -566,23 +594,29 @@ bool cleanEnds(const pointBlocks_t& shape, std::vector<point_t>& to, int32_t& fr
     visitPlaces(shape, frontPoints, m - backPoints, [&](const point_t* p, int32_t n, int32_t place) {
         int32_t i = place - frontPoints + front, q = 0;
         if (i == 0) lowY = p[q++].y;
-        for (; q < n; ++q) {
-            if (p[q].y < lowY) lowY = p[q].y, lowest = i + q;
-        }
+        findLower(p + q, n - q, i + q, lowY, lowest);
     });
     for (int32_t i = std::max(front + middleCount, 1); i < total; ++i) {
         if (endAt(i).y < lowY) lowY = endAt(lowest = i).y;
     }
-    to.clear();
-    to.reserve(size_t(total));
+    // Written over the room's old points where it has them, without setting
+    // them first.
+    if (to.size() < size_t(total)) to.resize(size_t(total));
+    size_t written = 0;
     auto emit = [&](int32_t from, int32_t end) {
-        for (int32_t i = from; i < std::min(end, front); ++i) to.push_back(ends[i].point);
+        for (int32_t i = from; i < std::min(end, front); ++i) to[written++] = ends[i].point;
         int32_t lo = std::max(from, front), hi = std::min(end, front + middleCount);
-        if (lo < hi) appendPlaces(shape, lo - front + frontPoints, hi - front + frontPoints, to);
-        for (int32_t i = std::max(from, front + middleCount); i < end; ++i) to.push_back(endAt(i));
+        if (lo < hi) {
+            visitPlaces(shape, lo - front + frontPoints, hi - front + frontPoints, [&](const point_t* p, int32_t n, int32_t) {
+                std::memcpy(to.data() + written, p, size_t(n) * sizeof(point_t));
+                written += size_t(n);
+            });
+        }
+        for (int32_t i = std::max(from, front + middleCount); i < end; ++i) to[written++] = endAt(i);
     };
     emit(lowest, total);
     emit(0, lowest);
+    to.resize(size_t(total));
     for (int32_t e = front; e < back; ++e) {
         int32_t i = ends[e].place - frontPoints + front;
         to[size_t(i >= lowest ? i - lowest : i - lowest + total)] = ends[e].point;
