@@ -19,29 +19,11 @@ const double straightTolerance = 0.1;  // degrees
 // straight and from a spike) is never degenerate, whatever the last bits of
 // its angle: its angle needs no atan2.
 const double clearOfStraightSine2 = 1.2e-5;
-// A corner whose squared sine exceeds this lies plainly on one side of 180
-// degrees: the rounding of the cross product cannot change its sign.
-const double clearSideSine2 = 1e-12;
+using corner_t = cornerProducts_t;
 
-struct corner_t {
-    double cross;  // (c - b) x (a - b): above 0 when the angle at b is below 180
-    double lengths2;  // |a - b|^2 |c - b|^2
-    double ex, ey;    // c - b
-};
+corner_t cornerOf(xy_t a, xy_t b, xy_t c) { return cornerProducts(a, b, c); }
 
-// The same differences that angleAt takes.
-corner_t cornerOf(xy_t a, xy_t b, xy_t c) {
-    corner_t k;
-    double ux = a.x - b.x, uy = a.y - b.y;
-    k.ex = c.x - b.x;
-    k.ey = c.y - b.y;
-    k.cross = k.ex * uy - k.ey * ux;
-    k.lengths2 = (ux * ux + uy * uy) * (k.ex * k.ex + k.ey * k.ey);
-    return k;
-}
-
-// False for NaN and infinite values too.
-bool plainly(const corner_t& k, double sine2) { return k.cross * k.cross > sine2 * k.lengths2; }
+bool plainly(const corner_t& k, double sine2) { return cornerIsPlain(k, sine2); }
 
 void growBox(box_t& box, double x, double y) {
     if (x < box.minX) box.minX = x;
@@ -270,26 +252,11 @@ bool mayMeetLineInBox(const line_t& ray, const box_t& box) {
     return !(least > margin || most < -margin);
 }
 
-int cornerSide(xy_t a, xy_t b, xy_t c) {
-    corner_t k = cornerOf(a, b, c);
-    if (!plainly(k, clearSideSine2)) return 0;
-    return k.cross > 0 ? 1 : -1;
-}
+bool reflexByAngle(xy_t a, xy_t b, xy_t c) { return angleAt(a, b, c, 360) > 180; }
 
-bool isReflexCorner(xy_t a, xy_t b, xy_t c) {
-    int side = cornerSide(a, b, c);
-    return side != 0 ? side < 0 : angleAt(a, b, c, 360) > 180;
-}
+bool atMost180ByAngle(xy_t a, xy_t b, xy_t c) { return angleAt(a, b, c, 360) <= 180; }
 
-bool isAtMost180(xy_t a, xy_t b, xy_t c) {
-    int side = cornerSide(a, b, c);
-    return side != 0 ? side > 0 : angleAt(a, b, c, 360) <= 180;
-}
-
-bool isAtLeast180(xy_t a, xy_t b, xy_t c) {
-    int side = cornerSide(a, b, c);
-    return side != 0 ? side < 0 : angleAt(a, b, c, 360) >= 180;
-}
+bool atLeast180ByAngle(xy_t a, xy_t b, xy_t c) { return angleAt(a, b, c, 360) >= 180; }
 
 bool isWiderThan(xy_t a, xy_t b, xy_t c, double limit, double limitCos) {
     // The angle is at most the limit exactly where its sine is not negative

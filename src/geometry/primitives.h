@@ -128,16 +128,63 @@ void widenSpans(edgeSpans_t& spans, xy_t a, xy_t b);
 // by more than rounding bridges.
 bool mayMeetRayWithin(xy_t p, double reach, const edgeSpans_t& spans, double best);
 
+// The products of a corner at b that its side tests read, from the same
+// differences that angleAt takes. They are inlined into the scans over
+// corners, which take them at every corner; only the rare corner they
+// cannot tell takes its angle, out of line.
+struct cornerProducts_t {
+    double cross;     // (c - b) x (a - b): above 0 when the angle at b is below 180
+    double lengths2;  // |a - b|^2 |c - b|^2
+    double ex, ey;    // c - b
+};
+
+inline cornerProducts_t cornerProducts(xy_t a, xy_t b, xy_t c) {
+    cornerProducts_t k;
+    double ux = a.x - b.x, uy = a.y - b.y;
+    k.ex = c.x - b.x;
+    k.ey = c.y - b.y;
+    k.cross = k.ex * uy - k.ey * ux;
+    k.lengths2 = (ux * ux + uy * uy) * (k.ex * k.ex + k.ey * k.ey);
+    return k;
+}
+
+// True when the corner's squared sine exceeds sine2; false for NaN and
+// infinite values too.
+inline bool cornerIsPlain(const cornerProducts_t& k, double sine2) { return k.cross * k.cross > sine2 * k.lengths2; }
+
+// A corner whose squared sine exceeds this lies plainly on one side of 180
+// degrees: the rounding of the cross product cannot change its sign.
+constexpr double clearSideSine2 = 1e-12;
+
 // Which side of 180 degrees angleAt(a, b, c, 360) lies on, told from the
 // cross product of the two edges where that is plain: +1 below 180, -1
 // above, 0 when the corner is so near straight, or a spike, that only
 // angleAt itself can tell.
-int cornerSide(xy_t a, xy_t b, xy_t c);
-// angleAt(a, b, c, 360) > 180, and angleAt(a, b, c, 360) <= 180, computing
-// the angle only where cornerSide cannot tell.
-bool isReflexCorner(xy_t a, xy_t b, xy_t c);
-bool isAtMost180(xy_t a, xy_t b, xy_t c);
-bool isAtLeast180(xy_t a, xy_t b, xy_t c);
+inline int cornerSide(xy_t a, xy_t b, xy_t c) {
+    cornerProducts_t k = cornerProducts(a, b, c);
+    if (!cornerIsPlain(k, clearSideSine2)) return 0;
+    return k.cross > 0 ? 1 : -1;
+}
+
+// The three tests below by the angle itself.
+bool reflexByAngle(xy_t a, xy_t b, xy_t c);
+bool atMost180ByAngle(xy_t a, xy_t b, xy_t c);
+bool atLeast180ByAngle(xy_t a, xy_t b, xy_t c);
+
+// angleAt(a, b, c, 360) > 180, <= 180 and >= 180, computing the angle only
+// where cornerSide cannot tell.
+inline bool isReflexCorner(xy_t a, xy_t b, xy_t c) {
+    int side = cornerSide(a, b, c);
+    return side != 0 ? side < 0 : reflexByAngle(a, b, c);
+}
+inline bool isAtMost180(xy_t a, xy_t b, xy_t c) {
+    int side = cornerSide(a, b, c);
+    return side != 0 ? side > 0 : atMost180ByAngle(a, b, c);
+}
+inline bool isAtLeast180(xy_t a, xy_t b, xy_t c) {
+    int side = cornerSide(a, b, c);
+    return side != 0 ? side < 0 : atLeast180ByAngle(a, b, c);
+}
 // angleAt(a, b, c, 360) > limit, for a limit strictly between 0 and 180
 // whose cosine is limitCos: told from the corner's sine and cosine where
 // they lie plainly to one side, the angle computed only where they do not.

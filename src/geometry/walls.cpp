@@ -197,11 +197,14 @@ int32_t Sector2Walls(const map_t& map, int32_t sector, area_t& area, const wallL
     size_t prisms = 0;
     for (int32_t w = first; w < last; ++w) prisms += map.walls[w].nextWall == -1 ? 1 : 0;
     area.shapes.reserve(prisms);
+    // Each prism is made in its place in the list, where it stays.
     for (int32_t w = first; w < last; ++w) {
         if (map.walls[w].nextWall != -1) continue;
-        shape_t shape;
-        if (!wallShape(map, w, links, style, shape)) continue;
-        area.shapes.push_back(std::move(shape));
+        area.shapes.emplace_back();
+        if (!wallShape(map, w, links, style, area.shapes.back())) {
+            area.shapes.pop_back();
+            continue;
+        }
         ++area.shapeCount;
     }
     if (area.shapeCount == 0) return 0;
