@@ -595,17 +595,22 @@ bool cleanEnds(const pointBlocks_t& shape, std::vector<point_t>& to, int32_t& fr
 
 shape_t shapeOf(const pointBlocks_t& blocks) {
     shape_t shape;
-    shape.points.reserve(size_t(blocks.count));
-    appendPlaces(blocks, 0, blocks.count, shape.points);
-    shape.count = blocks.count;
+    copyBlocks(blocks, shape);
     return shape;
+}
+
+void copyBlocks(const pointBlocks_t& blocks, shape_t& to) {
+    to.points.clear();
+    to.points.reserve(size_t(blocks.count));
+    appendPlaces(blocks, 0, blocks.count, to.points);
+    to.count = blocks.count;
 }
 
 bool cleanBlocksEnds(const pointBlocks_t& blocks, shape_t& to, keptCorners_t* kept) {
     if (kept) *kept = keptCorners_t{};
     int32_t m = blocks.count, front = 0, lowest = 0;
     if (m < endsPoints || !cleanEnds(blocks, to.points, front, lowest)) {
-        to = shapeOf(blocks);
+        copyBlocks(blocks, to);
         return cleanShape(&to);
     }
     to.count = int32_t(to.points.size());

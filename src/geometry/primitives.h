@@ -227,6 +227,9 @@ void addPoints(pointBlocks_t& blocks, const point_t* points, int32_t count);
 pointBlocks_t blocksOf(const shape_t& shape);
 // The shape the blocks hold, copied.
 shape_t shapeOf(const pointBlocks_t& blocks);
+// The same into `to` (which must not hold the blocks' points), in the room
+// it has where that suffices.
+void copyBlocks(const pointBlocks_t& blocks, shape_t& to);
 // cleanShapeEnds of the shape the blocks hold, written to `to` (which must
 // not hold the blocks' points) in one pass.
 bool cleanBlocksEnds(const pointBlocks_t& blocks, shape_t& to, keptCorners_t* kept);

@@ -391,50 +391,47 @@ std::vector<runBox_t> pieceRuns(const shape_t& shape, const std::vector<runBox_t
     return runs;
 }
 
-// Pieces at least this long are written into the room of an outline cut
-// before, which keeps its room from split to split, one for each thread:
-// the long remainder of a large outline, cut again and again, then takes no
-// fresh memory each time.
-const int32_t longPiece = 1024;
-thread_local std::vector<point_t> spareRoom;
-
-// Hands the room of the points of a long outline on to the next long piece.
-void keepRoom(std::vector<point_t>& points) {
-    if (points.capacity() >= size_t(longPiece) && points.capacity() > spareRoom.capacity()) spareRoom = std::move(points);
-}
-
 // splitShape, for an outline known to be clean when shapeTurns is given;
-// on success its pieces' turns go to turns0 and turns1.
+// on success its pieces' turns go to turns0 and turns1. out0 may be the shape
+// itself, which is read no more once the pieces are made.
 bool splitInto(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode, shape_t& out0,
                shape_t& out1, shapeTurns_t* shapeTurns, shapeTurns_t* turns0, shapeTurns_t* turns1) {
     pointBlocks_t blocks[2];
     cut_t cut;
     if (!cutPieces(shape, a, b, x, mode, blocks, cut)) return false;
-    shape_t pieces[2];
+    // The pieces are made in two shapes that keep their room from split to
+    // split, one pair for each thread. A refused split takes no room; a
+    // split hands its pieces over by trading their room for the outputs'
+    // old room, which the next pieces are made in. The longer piece takes
+    // the larger room: the long remainder of a large outline, cut again and
+    // again, is written into the room of the outline cut before it and
+    // takes no fresh memory each time.
+    thread_local shape_t pieces[2];
+    if ((blocks[0].count > blocks[1].count) != (pieces[0].points.capacity() > pieces[1].points.capacity()))
+        pieces[0].points.swap(pieces[1].points);
     bool reversed[2];
     shapeTurns_t turns[2];
     keptCorners_t kept[2];
     for (int p = 0; p < 2; ++p) {
         if (!shapeTurns) {
-            pieces[p] = shapeOf(blocks[p]);
+            copyBlocks(blocks[p], pieces[p]);
             cleanShape(&pieces[p]);
             turns[p] = turnsOf(pieces[p]);
         } else {
-            if (blocks[p].count >= longPiece) pieces[p].points = std::move(spareRoom);
             cleanBlocksEnds(blocks[p], pieces[p], &kept[p]);
             turns[p] = pieceTurns(shape, *shapeTurns, cut, p, pieces[p], kept[p]);
         }
         reversed[p] = isReversed(pieces[p], turns[p]);
         if (reversed[p]) logMessage(p == 0 ? "aShape[0] is counter-clockwise" : "aShape[1] is counter-clockwise", 4);
     }
-    if (reversed[0] || reversed[1]) {
-        for (shape_t& piece : pieces) keepRoom(piece.points);
-        return false;
-    }
+    if (reversed[0] || reversed[1]) return false;
     for (int p = 0; p < 2 && shapeTurns && !shapeTurns->runs.empty(); ++p)
         turns[p].runs = pieceRuns(shape, shapeTurns->runs, cut, p, pieces[p], kept[p]);
-    out0 = std::move(pieces[0]);
-    out1 = std::move(pieces[1]);
+    for (int p = 0; p < 2; ++p) {
+        shape_t& out = p == 0 ? out0 : out1;
+        out.points.swap(pieces[p].points);
+        out.count = pieces[p].count;
+    }
     if (turns0) *turns0 = std::move(turns[0]);
     if (turns1) *turns1 = std::move(turns[1]);
     return true;
@@ -467,14 +464,10 @@ cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reac
         int32_t mode = splitInsideEdge;
         if (samePoint(c.point, toXY(pointAt(shape, c.edge)))) mode = splitAtEdgeStart;
         if (samePoint(c.point, toXY(pointAt(shape, c.edge + 1)))) mode = splitAtEdgeEnd;
-        shape_t piece0, piece1;
         shapeTurns_t turns0, turns1;
-        if (splitInto(shape, i, c.edge, c.point, mode, piece0, piece1, &turns, &turns0, &turns1)) {
+        if (splitInto(shape, i, c.edge, c.point, mode, shape, out, &turns, &turns0, &turns1)) {
             turns = std::move(turns0);
             outTurns = std::move(turns1);
-            keepRoom(shape.points);
-            shape = std::move(piece0);
-            out = std::move(piece1);
             return cornerSplit_t::done;
         }
         if (!take(budget.refusals)) return cornerSplit_t::outOfBudget;
