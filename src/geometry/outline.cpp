@@ -275,8 +275,8 @@ void spliceRuns(const joinedLoop_t& outer, edgeRuns_t& runs, int32_t k, int32_t 
     }
     if (run.edges < 2 * spanEdges) return;
     std::vector<edgeRun_t> pieces = makeRuns(outer, run.first, run.edges);
-    runs.runs.erase(runs.runs.begin() + std::ptrdiff_t(r));
-    runs.runs.insert(runs.runs.begin() + std::ptrdiff_t(r), pieces.begin(), pieces.end());
+    run = pieces[0];
+    runs.runs.insert(runs.runs.begin() + std::ptrdiff_t(r) + 1, pieces.begin() + 1, pieces.end());
     group.runs += pieces.size() - 1;
     if (group.runs >= 2 * groupRuns) regroup(runs);
 }

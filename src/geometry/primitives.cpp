@@ -158,30 +158,6 @@ bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b) {
     return !(p.y > std::max(a.y, b.y) + margin || p.y < std::min(a.y, b.y) - margin);
 }
 
-bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span) {
-    // Each edge's margin sums |p.y| and its two heights' magnitudes in this
-    // order, and none of those lies above the span's largest. Rounding is
-    // monotone, so the same sum of the largest bounds every edge's sum, and
-    // four times its share (rather than one) bounds every edge's margin
-    // however its product and sum are rounded.
-    double largest = std::max(std::fabs(span.low), std::fabs(span.high));
-    double margin = 0x1p-38 * (std::fabs(p.y) + largest + largest + 1);
-    return !(p.y > span.high + margin || p.y < span.low - margin);
-}
-
-void widenSpans(edgeSpans_t& spans, xy_t a, xy_t b) {
-    widenSpan(spans.x, a.x);
-    widenSpan(spans.x, b.x);
-    widenSpan(spans.y, a.y);
-    widenSpan(spans.y, b.y);
-    double rise = std::fabs(b.y - a.y);
-    if (rise != rise) {
-        spans.rise = 0;
-    } else if (rise > 0 && rise < spans.rise) {
-        spans.rise = rise;
-    }
-}
-
 bool mayMeetRayWithin(xy_t p, double reach, const edgeSpans_t& spans, double best) {
     // With the ray level, the crossing's x is p.x plus the ray's length
     // times its parameter on the ray, off by a few units of 2^-53 of the

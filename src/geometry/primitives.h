@@ -3,6 +3,7 @@
 // Coordinates are Build units as stored; nothing here scales or mirrors.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -111,8 +112,18 @@ inline void widenSpan(heightSpan_t& span, double y) {
     }
 }
 // False only where mayMeetRayAlongX(p, a, b) is false for every edge a-b
-// whose two heights the span was widened by.
-bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span);
+// whose two heights the span was widened by. Inline, as a bridge's ray asks
+// it of every run of the outline.
+inline bool mayMeetRayInSpan(xy_t p, const heightSpan_t& span) {
+    // Each edge's margin sums |p.y| and its two heights' magnitudes in this
+    // order, and none of those lies above the span's largest. Rounding is
+    // monotone, so the same sum of the largest bounds every edge's sum, and
+    // four times its share (rather than one) bounds every edge's margin
+    // however its product and sum are rounded.
+    double largest = std::max(std::fabs(span.low), std::fabs(span.high));
+    double margin = 0x1p-38 * (std::fabs(p.y) + largest + largest + 1);
+    return !(p.y > span.high + margin || p.y < span.low - margin);
+}
 // What the ray of mayMeetRayWithin needs to know of a run of edges: the
 // spans of their ends' x and heights, and the least amount other than zero
 // by which one of them rises or falls (zero where that is not a number).
@@ -121,7 +132,18 @@ struct edgeSpans_t {
     double rise = INFINITY;
 };
 // Takes the edge from a to b into the spans.
-void widenSpans(edgeSpans_t& spans, xy_t a, xy_t b);
+inline void widenSpans(edgeSpans_t& spans, xy_t a, xy_t b) {
+    widenSpan(spans.x, a.x);
+    widenSpan(spans.x, b.x);
+    widenSpan(spans.y, a.y);
+    widenSpan(spans.y, b.y);
+    double rise = std::fabs(b.y - a.y);
+    if (rise != rise) {
+        spans.rise = 0;
+    } else if (rise > 0 && rise < spans.rise) {
+        spans.rise = rise;
+    }
+}
 // False only where every crossing that intersectSegmentTo finds of the ray
 // makeLine(p, {p.x + reach, p.y}) with an edge taken into the spans lies
 // farther than `best` from p (by distance): the edges lie beyond p.x + best
