@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -635,11 +636,9 @@ const double largestDouble = std::numeric_limits<double>::max();
 
 bool finite(const vertex_t& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool finite(const plane_t& plane) { return finite(plane.pointA) && finite(plane.pointB) && finite(plane.pointC); }
-
 bool finite(const face_t& face) {
-    return std::isfinite(face.xOffset) && std::isfinite(face.yOffset) && std::isfinite(face.rotation) &&
-           std::isfinite(face.xScale) && std::isfinite(face.yScale);
+    return std::isfinite(face.xOffset) & std::isfinite(face.yOffset) & std::isfinite(face.rotation) &
+           std::isfinite(face.xScale) & std::isfinite(face.yScale);
 }
 
 void scaleVertex(vertex_t& v, double fx, double fy, double fz) {
@@ -648,30 +647,50 @@ void scaleVertex(vertex_t& v, double fx, double fy, double fz) {
     v.z = v.z * fz;
 }
 
-void scalePlane(plane_t& plane, double fx, double fy, double fz) {
-    scaleVertex(plane.pointA, fx, fy, fz);
-    scaleVertex(plane.pointB, fx, fy, fz);
-    scaleVertex(plane.pointC, fx, fy, fz);
+// Two doubles side by side (the x and y of a point), scaled and checked
+// together with the compiler's vector types: one multiplication and one
+// comparison for both.
+typedef double doublePair_t __attribute__((vector_size(16)));
+typedef int64_t maskPair_t __attribute__((vector_size(16)));
+static_assert(offsetof(point_t, x) == 0 && offsetof(point_t, y) == sizeof(double));
+static_assert(sizeof(plane_t) == 9 * sizeof(double));
+
+// Scales the two doubles at `at`; all bits set in each lane whose result is
+// finite (infinities and NaNs compare false).
+inline maskPair_t scalePair(char* at, doublePair_t factors) {
+    const doublePair_t largest = {largestDouble, largestDouble};
+    const maskPair_t magnitudeBits = {INT64_MAX, INT64_MAX};  // all but the sign
+    doublePair_t pair;
+    std::memcpy(&pair, at, sizeof pair);
+    pair *= factors;
+    std::memcpy(at, &pair, sizeof pair);
+    return (doublePair_t)((maskPair_t)pair & magnitudeBits) <= largest;
+}
+
+bool allSet(maskPair_t mask) { return mask[0] && mask[1]; }
+
+// Scales the three vertices of a plane; whether they are finite afterwards.
+bool scalePlane(plane_t& plane, double fx, double fy, double fz) {
+    // The nine coordinates x y z x y z x y z as four pairs and the last z.
+    char* at = reinterpret_cast<char*>(&plane);
+    const doublePair_t factors[4] = {{fx, fy}, {fz, fx}, {fy, fz}, {fx, fy}};
+    maskPair_t finite = {-1, -1};
+    for (int k = 0; k < 4; ++k) finite &= scalePair(at + k * sizeof(doublePair_t), factors[k]);
+    plane.pointC.z = plane.pointC.z * fz;
+    return allSet(finite) && std::isfinite(plane.pointC.z);
 }
 
 // Scales the points of a shape; whether the first n of them, the ones
 // mapText prints, are finite afterwards. A scale too large for a double
 // turns coordinates into infinities, which no map compiler reads.
 bool scalePoints(shape_t& shape, size_t n, double fx, double fy) {
-    point_t* points = shape.points.data();
+    char* points = reinterpret_cast<char*>(shape.points.data());
     size_t size = shape.points.size();
-    bool finite = true;
-    for (size_t k = 0; k < n; ++k) {
-        points[k].x = points[k].x * fx;
-        points[k].y = points[k].y * fy;
-        finite &= std::fabs(points[k].x) <= largestDouble;
-        finite &= std::fabs(points[k].y) <= largestDouble;
-    }
-    for (size_t k = n; k < size; ++k) {
-        points[k].x = points[k].x * fx;
-        points[k].y = points[k].y * fy;
-    }
-    return finite;
+    const doublePair_t factors = {fx, fy};
+    maskPair_t finite = {-1, -1};
+    for (size_t k = 0; k < n; ++k) finite &= scalePair(points + k * sizeof(point_t), factors);
+    for (size_t k = n; k < size; ++k) scalePair(points + k * sizeof(point_t), factors);
+    return allSet(finite);
 }
 
 // scaleAreas, in the same pass finding the first record, by list order,
@@ -685,12 +704,10 @@ int32_t scaleAndCheck(areaList_t& list, const mapScale_t& scale) {
     int32_t unprintable = -1;
     for (size_t i = 0; i < list.items.size(); ++i) {
         area_t& area = list.items[i];
-        scalePlane(area.planeA, fx, fy, fz);
-        scalePlane(area.planeB, fx, fy, fz);
+        bool finitePlanes = scalePlane(area.planeA, fx, fy, fz) & scalePlane(area.planeB, fx, fy, fz);
         // Records past the count and records without brushes print nothing.
         int32_t printed = i < size_t(list.count) ? brushShapes(area) : 0;
-        bool finiteArea = printed <= 0 || (finite(area.planeA) && finite(area.planeB) && finite(area.faceA) &&
-                                           finite(area.faceB));
+        bool finiteArea = printed <= 0 || (finitePlanes && finite(area.faceA) && finite(area.faceB));
         for (int32_t s = 0; s < int32_t(area.shapes.size()); ++s) {
             shape_t& shape = area.shapes[s];
             int32_t n = s < printed ? std::min<int32_t>(shape.count, shape.points.size()) : 0;

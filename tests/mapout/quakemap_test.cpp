@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "base/log.h"
 #include "base/tasks.h"
@@ -322,6 +323,62 @@ TEST(QuakeMap, TextInMemoryIsTheFile) {
     EXPECT_FALSE(handed);
     EXPECT_EQ(takeCapturedLog(), "--- writeQuakeMap ---\nmapFormat: Quake II\n mapScale: 0.0625, -0.0625, "
                                  "-0.00390625\nwriteQuakeMap:: coordinate out of range in sector[9]\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Only what the text prints must be finite, and the message names the first
+// record, by list order, that has a number it cannot print.
+TEST(QuakeMap, TheFirstUnprintableRecordIsNamed) {
+    const double inf = HUGE_VAL, nan = std::nan("");
+    struct Case {
+        const char* what;
+        std::function<void(areaList_t&)> spoil;
+        int32_t sector;  // -1: the text is made
+    } cases[] = {
+        {"a point", [&](areaList_t& l) { l.items[2].shapes[0].points[1].x = inf; }, 9},
+        {"a cap vertex", [&](areaList_t& l) { l.items[1].planeB.pointC.z = nan; }, 8},
+        {"a first cap vertex", [&](areaList_t& l) { l.items[1].planeA.pointA.x = -inf; }, 8},
+        {"a face value", [&](areaList_t& l) { l.items[1].faceA.rotation = inf; }, 8},
+        {"two records", [&](areaList_t& l) { l.items[2].faceB.yOffset = nan; l.items[0].planeA.pointB.y = inf; }, 7},
+        {"a shape past the count", [&](areaList_t& l) {
+             l.items[1].shapes.push_back(l.items[1].shapes[0]);
+             l.items[1].shapes[1].points[0].y = inf;
+         }, -1},
+        {"a record without brushes", [&](areaList_t& l) {
+             l.items[1].shapeCount = 0;
+             l.items[1].planeA.pointA.z = inf;
+         }, -1},
+        {"a point past the shape's count", [&](areaList_t& l) {
+             l.items[2].shapes[0].count = 2;
+             l.items[2].shapes[0].points[2].x = nan;
+         }, -1},
+        {"a record past the list's count", [&](areaList_t& l) {
+             l.items.push_back(sampleArea());
+             l.items[3].planeA.pointA.x = inf;
+         }, -1},
+    };
+    for (const Case& c : cases) {
+        areaList_t list = listOf({sampleArea(), sampleArea(), sampleArea()});
+        for (int32_t i = 0; i < 3; ++i) list.items[i].sector = 7 + i;
+        c.spoil(list);
+        captureLog();
+        std::string text;
+        quakeMapResult_t result = quakeMapText(list, writerOptions(false), [&](std::string_view p) { text += p; });
+        std::string log = takeCapturedLog();
+        if (c.sector < 0) {
+            EXPECT_EQ(result, quakeMapWritten) << c.what;
+            EXPECT_NE(text.find("// sector[9], brush["), std::string::npos) << c.what;
+        } else {
+            EXPECT_EQ(result, quakeMapOutOfRange) << c.what;
+            EXPECT_TRUE(text.empty()) << c.what;
+            EXPECT_TRUE(log.ends_with("writeQuakeMap:: coordinate out of range in sector[" +
+                                      std::to_string(c.sector) + "]\n"))
+                << c.what << ": " << log;
+        }
+    }
 }
 
 }  // namespace
