@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/run.h"
@@ -158,15 +159,10 @@ void roadConvert(benchmark::State& state) {
 }
 BENCHMARK(roadConvert)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Scaling, the map text and its file, on a converted list copied afresh
-// outside the timing.
-void roadText(benchmark::State& state) {
-    TempDir dir;
-    bool quake1 = state.range(0) != 0;
-    quietSettings(quake1, threadsOf(state.range(1)));
-    taskTeam_t team(runSettings.threads);
-    quakeMapOptions_t options = quakeMapOptionsOf(runSettings);
-    options.team = &team;
+// Runs `text` on the converted town, copied afresh outside the timing;
+// text gives the number of bytes it made.
+template <typename Text>
+void timeTownText(benchmark::State& state, bool quake1, Text text) {
     map_t map = townMap(21, 21);
     areaList_t converted;
     convertMap(map, allSectors(map), convertOptionsOf(runSettings), converted);
@@ -175,16 +171,32 @@ void roadText(benchmark::State& state) {
         state.PauseTiming();
         areaList_t list = converted;
         state.ResumeTiming();
-        writeQuakeMap(outputName, list, options);
+        outputBytes = text(list);
         state.PauseTiming();
-        outputBytes = size_t(std::filesystem::file_size(outputName));
         clearAreaList(list);
         state.ResumeTiming();
     }
     state.SetLabel(quake1 ? "Quake I" : "Quake II");
     state.counters["outputBytes"] = double(outputBytes);
-    state.counters["threads"] = runSettings.threads;
     state.SetBytesProcessed(int64_t(state.iterations() * outputBytes));
+}
+
+// Scaling, the map text and its file.
+void roadText(benchmark::State& state) {
+    TempDir dir;
+    bool quake1 = state.range(0) != 0;
+    quietSettings(quake1, threadsOf(state.range(1)));
+    taskTeam_t team(runSettings.threads);
+    quakeMapOptions_t options = quakeMapOptionsOf(runSettings);
+    options.team = &team;
+    timeTownText(state, quake1, [&](areaList_t& list) {
+        writeQuakeMap(outputName, list, options);
+        state.PauseTiming();
+        size_t bytes = size_t(std::filesystem::file_size(outputName));
+        state.ResumeTiming();
+        return bytes;
+    });
+    state.counters["threads"] = runSettings.threads;
 }
 BENCHMARK(roadText)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 
@@ -193,23 +205,11 @@ void roadTextAlone(benchmark::State& state) {
     bool quake1 = state.range(0) != 0;
     quietSettings(quake1);
     quakeMapOptions_t options = quakeMapOptionsOf(runSettings);
-    map_t map = townMap(21, 21);
-    areaList_t converted;
-    convertMap(map, allSectors(map), convertOptionsOf(runSettings), converted);
-    size_t outputBytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        areaList_t list = converted;
-        state.ResumeTiming();
-        outputBytes = 0;
-        quakeMapText(list, options, [&](std::string_view piece) { outputBytes += piece.size(); });
-        state.PauseTiming();
-        clearAreaList(list);
-        state.ResumeTiming();
-    }
-    state.SetLabel(quake1 ? "Quake I" : "Quake II");
-    state.counters["outputBytes"] = double(outputBytes);
-    state.SetBytesProcessed(int64_t(state.iterations() * outputBytes));
+    timeTownText(state, quake1, [&](areaList_t& list) {
+        size_t bytes = 0;
+        quakeMapText(list, options, [&](std::string_view piece) { bytes += piece.size(); });
+        return bytes;
+    });
 }
 BENCHMARK(roadTextAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
