@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/threadroom.h"
 #include "platform/threads.h"
 
 namespace {
@@ -103,6 +104,7 @@ struct taskTeam_t::shared_t {
         hold.unlock();
         for (std::thread& child : children)
             if (child.joinable()) child.join();
+        releaseThreadRooms();
     }
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/threadroom.h"
 
 namespace {
 
@@ -15,6 +16,11 @@ const size_t spareRefusals = 16;
 void reportFailure(const area_t& area) {
     logError("areaClip:: failed to clip sector[" + std::to_string(area.sector) + "]");
 }
+
+// What is known of each shape of an area being clipped.
+struct clipTurns_t {
+    std::vector<shapeTurns_t> turns;
+};
 
 }  // namespace
 
@@ -38,7 +44,7 @@ void areaClipWithin(area_t* area, clipBudget_t budget, bool shapesClean) {
     bool clean = false;
     // What is known of each shape, in a list that keeps its room from area
     // to area, one list for each thread.
-    thread_local std::vector<shapeTurns_t> turns;
+    std::vector<shapeTurns_t>& turns = threadRoom<clipTurns_t>().turns;
     turns.assign(given, shapeTurns_t{});
     shapeTurns_t pieceTurns;
     size_t i = 0;

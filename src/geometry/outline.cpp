@@ -8,6 +8,7 @@
 
 #include "base/log.h"
 #include "base/numtext.h"
+#include "base/threadroom.h"
 #include "geometry/primitives.h"
 
 namespace {
@@ -385,7 +386,7 @@ bool mergeLoops(std::vector<loop_t>& loops, double reach, int32_t sector) {
     // The joined loop keeps its room from sector to sector, one for each
     // thread. Each hole brings its points, its first one again and the
     // bridge point twice: the room for them all is taken at once.
-    thread_local joinedLoop_t outer;
+    joinedLoop_t& outer = threadRoom<joinedLoop_t>();
     outer.pool.clear();
     outer.next.clear();
     size_t total = shape.points.size();
@@ -633,7 +634,7 @@ int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode
     }
     // The list of loops keeps its room from call to call, one list for each
     // thread; the loops themselves are released on return.
-    thread_local std::vector<loop_t> loops;
+    std::vector<loop_t>& loops = threadRoom<std::vector<loop_t>>();
     int32_t result = outlineInto(*map, sector, *area, mode, loops);
     loops.clear();
     return result;

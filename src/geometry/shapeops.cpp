@@ -10,6 +10,7 @@
 
 #include "base/log.h"
 #include "base/numtext.h"
+#include "base/threadroom.h"
 
 namespace {
 
@@ -391,6 +392,11 @@ std::vector<runBox_t> pieceRuns(const shape_t& shape, const std::vector<runBox_t
     return runs;
 }
 
+// The two shapes a split makes its pieces in.
+struct splitPieces_t {
+    shape_t pieces[2];
+};
+
 // splitShape, for an outline known to be clean when shapeTurns is given;
 // on success its pieces' turns go to turns0 and turns1. out0 may be the shape
 // itself, which is read no more once the pieces are made.
@@ -406,7 +412,7 @@ bool splitInto(const shape_t& shape, int32_t a, int32_t b, xy_t x, int32_t mode,
     // the larger room: the long remainder of a large outline, cut again and
     // again, is written into the room of the outline cut before it and
     // takes no fresh memory each time.
-    thread_local shape_t pieces[2];
+    shape_t* pieces = threadRoom<splitPieces_t>().pieces;
     if ((blocks[0].count > blocks[1].count) != (pieces[0].points.capacity() > pieces[1].points.capacity()))
         pieces[0].points.swap(pieces[1].points);
     bool reversed[2];
@@ -456,7 +462,7 @@ cornerSplit_t splitAtCorner(shape_t& shape, shape_t& out, int32_t i, double reac
     line_t ray = segmentLine(prev, {prev.x + reach * incoming.ux, prev.y + reach * incoming.uy});
     // The queue keeps its lists' room from ray to ray, one queue for each
     // thread.
-    thread_local candidateQueue_t queue;
+    candidateQueue_t& queue = threadRoom<candidateQueue_t>();
     queueCandidates(shape, ray, runs, queue);
     candidate_t c;
     while (nextCandidate(queue, shape, ray, c)) {
