@@ -65,7 +65,8 @@ void closeFd(int& fd) {
 }
 
 // In the child: wire the standard streams, enter the folder, run the program.
-// Only async-signal-safe calls between fork and exec.
+// The child of vfork shares our memory until it execs: only system calls,
+// which change nothing of that memory, between the two.
 [[noreturn]] void startChild(char* const* argv, char* const* envp, const char* folder, long megabytes,
                              int ignoredSignal, int in, int out, int err) {
     // The program starts with the signals at their defaults, whatever the
@@ -86,7 +87,8 @@ void closeFd(int& fd) {
 
 // What the kernel's record of the running program shows: the most resident
 // memory it has held (the figure of wait4 would also count the test
-// process's memory that the fork copied) and the signals it catches; nothing
+// process's memory, which the child shared until its exec) and the signals
+// it catches; nothing
 // once it has ended.
 void sampleStatus(pid_t pid, runResult_t& result) {
     std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
@@ -135,27 +137,21 @@ runResult_t runBuiltProgram(const std::string& program, const std::vector<std::s
     for (std::string& word : environment) envp.push_back(word.data());
     envp.push_back(nullptr);
 
-    pipe_t in, out, err, started;
-    if ((stdinText && !in.open()) || !out.open() || !err.open() || !started.open()) return result;
+    pipe_t in, out, err;
+    if ((stdinText && !in.open()) || !out.open() || !err.open()) return result;
     if (in.write >= 0) ::fcntl(in.write, F_SETFL, O_NONBLOCK);
     // A program that ends without reading its input must not kill the test.
     ::signal(SIGPIPE, SIG_IGN);
 
-    pid_t child = ::fork();
+    // vfork, not fork: a copy of this process's memory, which the sanitizers
+    // make large, would cost more than most runs of the program. We go on
+    // once the child has exec'd, when its memory is the program's own.
+    pid_t child = ::vfork();
     if (child == 0) startChild(argv.data(), envp.data(), folder.c_str(), limits.megabytes, limits.ignoredSignal, in.read,
                    out.write, err.write);
     closeFd(in.read);
     closeFd(out.write);
     closeFd(err.write);
-    // The exec closes the child's end of `started`: from then on the child's
-    // memory is the program's own, no longer the copy the fork made of ours.
-    closeFd(started.write);
-    if (child > 0) {
-        char ignored;
-        while (::read(started.read, &ignored, 1) < 0 && errno == EINTR) {
-        }
-    }
-    closeFd(started.read);
     if (child < 0) {
         closeFd(in.write);
         closeFd(out.read);
