@@ -19,11 +19,6 @@ const double straightTolerance = 0.1;  // degrees
 // straight and from a spike) is never degenerate, whatever the last bits of
 // its angle: its angle needs no atan2.
 const double clearOfStraightSine2 = 1.2e-5;
-using corner_t = cornerProducts_t;
-
-corner_t cornerOf(xy_t a, xy_t b, xy_t c) { return cornerProducts(a, b, c); }
-
-bool plainly(const corner_t& k, double sine2) { return cornerIsPlain(k, sine2); }
 
 void growBox(box_t& box, double x, double y) {
     if (x < box.minX) box.minX = x;
@@ -49,12 +44,12 @@ int32_t clampToInt32(double value) {
 
 // isDegenerateCorner, inlined into the scans of the cleaning.
 inline bool degenerateCorner(const point_t& prev, const point_t& cur, const point_t& next) {
-    corner_t k = cornerOf(toXY(prev), toXY(cur), toXY(next));
+    cornerProducts_t k = cornerProducts(toXY(prev), toXY(cur), toXY(next));
     // Only a squared length below twice the square of the limit can have a
     // root below it: the root is taken for those alone.
     double e2 = k.ex * k.ex + k.ey * k.ey;
     if (e2 < 2 * minEdgeLength * minEdgeLength && std::sqrt(e2) < minEdgeLength) return true;
-    if (plainly(k, clearOfStraightSine2)) return false;
+    if (cornerIsPlain(k, clearOfStraightSine2)) return false;
     // Edges on one line, the first not empty either (the second is at least
     // minEdgeLength long here), meet straight or in a spike: the products
     // of the cross agree to rounding only for directions within a hair of
@@ -240,7 +235,7 @@ bool isWiderThan(xy_t a, xy_t b, xy_t c, double limit, double limitCos) {
     // edges' lengths product, lies far beyond the rounding of the products
     // (the product kept well inside the range of plain numbers, which NaN
     // and infinite values are not) and of the angle itself.
-    corner_t k = cornerOf(a, b, c);
+    cornerProducts_t k = cornerProducts(a, b, c);
     if (!(k.lengths2 > 0x1p-600 && k.lengths2 < 0x1p600)) return angleAt(a, b, c, 360) > limit;
     double length = std::sqrt(k.lengths2);
     double dot = (a.x - b.x) * k.ex + (a.y - b.y) * k.ey;
@@ -568,12 +563,6 @@ bool cleanEnds(const pointBlocks_t& shape, std::vector<point_t>& to, int32_t& fr
 }
 
 }  // namespace
-
-shape_t shapeOf(const pointBlocks_t& blocks) {
-    shape_t shape;
-    copyBlocks(blocks, shape);
-    return shape;
-}
 
 void copyBlocks(const pointBlocks_t& blocks, shape_t& to) {
     to.points.clear();

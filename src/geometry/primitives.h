@@ -247,10 +247,8 @@ struct pointBlocks_t {
 // they follow it in memory.
 void addPoints(pointBlocks_t& blocks, const point_t* points, int32_t count);
 pointBlocks_t blocksOf(const shape_t& shape);
-// The shape the blocks hold, copied.
-shape_t shapeOf(const pointBlocks_t& blocks);
-// The same into `to` (which must not hold the blocks' points), in the room
-// it has where that suffices.
+// The shape the blocks hold, copied into `to` (which must not hold the
+// blocks' points), in the room it has where that suffices.
 void copyBlocks(const pointBlocks_t& blocks, shape_t& to);
 // cleanShapeEnds of the shape the blocks hold, written to `to` (which must
 // not hold the blocks' points) in one pass.

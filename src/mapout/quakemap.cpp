@@ -773,25 +773,31 @@ const mapFormat_t& formatOf(const quakeMapOptions_t& options) {
     return options.quake1 ? quake1Format : quake2Format;
 }
 
+// The list prepared and its text made into `text`; the result of the
+// preparation, which leaves `text` empty unless it is quakeMapWritten.
+quakeMapResult_t preparedText(areaList_t& list, const quakeMapOptions_t& options, mapPieces_t& text) {
+    const mapFormat_t& format = formatOf(options);
+    std::optional<vertex_t> start;
+    quakeMapResult_t result = prepareMap(list, options, format, start);
+    if (result == quakeMapWritten) text = mapText(list, options, format, start ? &*start : nullptr);
+    return result;
+}
+
 }  // namespace
 
 quakeMapResult_t quakeMapText(areaList_t& list, const quakeMapOptions_t& options,
                               const std::function<void(std::string_view)>& piece) {
-    const mapFormat_t& format = formatOf(options);
-    std::optional<vertex_t> start;
-    quakeMapResult_t result = prepareMap(list, options, format, start);
+    mapPieces_t text;
+    quakeMapResult_t result = preparedText(list, options, text);
     if (result != quakeMapWritten) return result;
-    mapPieces_t text = mapText(list, options, format, start ? &*start : nullptr);
     for (const mapBytes_t& bytes : text.pieces) piece(std::string_view(bytes.bytes, bytes.size));
     return quakeMapWritten;
 }
 
 quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options) {
-    const mapFormat_t& format = formatOf(options);
-    std::optional<vertex_t> start;
-    quakeMapResult_t result = prepareMap(list, options, format, start);
+    mapPieces_t text;
+    quakeMapResult_t result = preparedText(list, options, text);
     if (result != quakeMapWritten) return result;
-    mapPieces_t text = mapText(list, options, format, start ? &*start : nullptr);
     std::string reason;
     if (!writePieces(name, text.pieces, reason)) {
         logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);
