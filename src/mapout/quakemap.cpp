@@ -641,10 +641,20 @@ bool finite(const face_t& face) {
            std::isfinite(face.xScale) & std::isfinite(face.yScale);
 }
 
-void scaleVertex(vertex_t& v, double fx, double fy, double fz) {
-    v.x = v.x * fx;
-    v.y = v.y * fy;
-    v.z = v.z * fz;
+// The factors from Build units to Quake units: 16 Build units to one
+// across, 256 up, with y and z turned round.
+struct scaleFactors_t {
+    double x, y, z;
+};
+
+scaleFactors_t scaleFactors(const mapScale_t& scale) {
+    return {scale.xy * 0.0625, scale.xy * -0.0625, scale.z * -0.00390625};
+}
+
+void scaleVertex(vertex_t& v, const scaleFactors_t& f) {
+    v.x = v.x * f.x;
+    v.y = v.y * f.y;
+    v.z = v.z * f.z;
 }
 
 // Two doubles side by side (the x and y of a point), scaled and checked
@@ -697,9 +707,7 @@ bool scalePoints(shape_t& shape, size_t n, double fx, double fy) {
 // with a number that mapText prints and that is not finite; -1 when none.
 int32_t scaleAndCheck(areaList_t& list, const mapScale_t& scale) {
     if (list.count <= 0) return -1;
-    double fx = scale.xy * 0.0625;
-    double fy = scale.xy * -0.0625;
-    double fz = scale.z * -0.00390625;
+    auto [fx, fy, fz] = scaleFactors(scale);
     logMessage(" mapScale: " + formatReal(fx) + ", " + formatReal(fy) + ", " + formatReal(fz), 0);
     int32_t unprintable = -1;
     for (size_t i = 0; i < list.items.size(); ++i) {
@@ -758,7 +766,7 @@ quakeMapResult_t prepareMap(areaList_t& list, const quakeMapOptions_t& options, 
     if (options.playable && list.start.placed) {
         // The start stands 24 Quake units above the floor beneath it.
         vertex_t at = list.start.at;
-        scaleVertex(at, scale.xy * 0.0625, scale.xy * -0.0625, scale.z * -0.00390625);
+        scaleVertex(at, scaleFactors(scale));
         at.z += 24;
         if (!finite(at)) {
             logMessage("writeQuakeMap:: coordinate out of range in the player start", 0);
