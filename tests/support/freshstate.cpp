@@ -14,6 +14,7 @@ void resetProgramState() {
     selectedSectorCount = 0;
     clearOptions();
     takeCapturedLog();
+    releaseCapturedRunFolder();
     startLog(0, "");
     releaseContainer();
     consoleForgetColumn();

@@ -1,5 +1,6 @@
 #include "support/logcapture.h"
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -9,7 +10,11 @@
 namespace {
 
 std::string captured;
+// The folder the log files of captured runs go to: made by a test's first
+// captured run and kept for its others, which enter it and leave it again,
+// until the next test starts.
 std::unique_ptr<TempDir> runFolder;
+std::filesystem::path outsideRunFolder;
 
 }  // namespace
 
@@ -26,15 +31,21 @@ std::string takeCapturedLog() {
 }
 
 void startCapturedRun(int32_t debugLevel) {
-    runFolder = std::make_unique<TempDir>();
+    outsideRunFolder = std::filesystem::current_path();
+    if (runFolder)
+        std::filesystem::current_path(filePath(runFolder->path()));
+    else
+        runFolder = std::make_unique<TempDir>();
     startLog(debugLevel, "");
     captureLog();
 }
 
 std::vector<std::string> endCapturedRun() {
     std::istringstream in(takeCapturedLog());
-    runFolder.reset();
+    std::filesystem::current_path(outsideRunFolder);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
+
+void releaseCapturedRunFolder() { runFolder.reset(); }

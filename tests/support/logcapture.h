@@ -17,6 +17,10 @@ std::string takeCapturedLog();
 template <typename F>
 std::vector<std::string> loggedLines(int32_t debugLevel, F&& run);
 
+// Removes the folder of the captured runs; the next test's first captured
+// run makes a new one.
+void releaseCapturedRunFolder();
+
 // ---- implementation ---------------------------------------------------------
 
 void startCapturedRun(int32_t debugLevel);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/freshstate.h"
+#include "support/logcapture.h"
 
 namespace {
 
@@ -14,8 +15,10 @@ public:
     FreshStateListener() : folder_(std::filesystem::current_path()) {}
 
     void OnTestStart(const testing::TestInfo&) override {
-        std::filesystem::current_path(folder_);
+        // The state is reset first: putting some of it back may change the
+        // current folder.
         resetProgramState();
+        std::filesystem::current_path(folder_);
     }
 
 private:
@@ -27,5 +30,8 @@ private:
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshStateListener);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // Before the program's own state is torn down, which removing it touches.
+    releaseCapturedRunFolder();
+    return result;
 }
