@@ -622,11 +622,14 @@ mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, co
 }
 
 // Writes the pieces one after the other through the replace helper, each
-// in one write.
-bool writePieces(const std::string& name, const std::vector<mapBytes_t>& pieces, std::string& reason) {
+// in one write, and lets go of them once the system has their bytes,
+// before the sync waits for the disk.
+bool writePieces(const std::string& name, mapPieces_t text, std::string& reason) {
+    const std::vector<mapBytes_t>& pieces = text.pieces;
     replaceFile_t out;
     if (!openReplaceWith(out, name, pieces.front().bytes, pieces.front().size, reason)) return false;
     for (size_t i = 1; i < pieces.size(); ++i) writeReplace(out, pieces[i].bytes, pieces[i].size);
+    text = mapPieces_t{};
     bool ok = commitReplace(out);
     reason = out.reason;
     return ok;
@@ -806,8 +809,12 @@ quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const 
     mapPieces_t text;
     quakeMapResult_t result = preparedText(list, options, text);
     if (result != quakeMapWritten) return result;
+    // Nothing reads the list after its text. Its memory goes back now,
+    // while it is still in the cache: after the wait for the disk, every
+    // block freed would have to be fetched again.
+    clearAreaList(list);
     std::string reason;
-    if (!writePieces(name, text.pieces, reason)) {
+    if (!writePieces(name, std::move(text), reason)) {
         logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);
         return quakeMapNotWritten;
     }

@@ -52,7 +52,8 @@ void scaleAreas(areaList_t& list, const mapScale_t& scale);
 // existing file stays as it was unless the new one is complete. With
 // `playable` the map is written to be compiled: coordinates snapped to
 // the grid or rounded, faces near an axis made exactly axial, sky faces on
-// parallaxed ceilings and the player start after the world entity.
+// parallaxed ceilings and the player start after the world entity. Once
+// its text is made, before the file is written, the list is emptied.
 quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options);
 
 // The text writeQuakeMap writes, made in memory without a file: the list is
