@@ -588,15 +588,6 @@ bool cleanBlocksEnds(const pointBlocks_t& blocks, shape_t& to, keptCorners_t* ke
     return true;
 }
 
-bool cleanShapeEnds(shape_t* shape, keptCorners_t* kept) {
-    if (kept) *kept = keptCorners_t{};
-    if (!shape) return false;
-    shape_t cleaned;
-    bool result = cleanBlocksEnds(blocksOf(*shape), cleaned, kept);
-    *shape = std::move(cleaned);
-    return result;
-}
-
 int32_t rotateToLowest(shape_t& shape) {
     int32_t lowest = 0;
     double lowY = shape.count > 0 ? shape.points[0].y : 0;

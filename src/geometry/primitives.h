@@ -219,7 +219,7 @@ bool cleanShape(shape_t* shape);
 // True when the corner at cur is one that cleanShape removes: its leaving
 // edge is too short, or it lies on a straight run or at the tip of a spike.
 bool isDegenerateCorner(const point_t& prev, const point_t& cur, const point_t& next);
-// The corners that cleanShapeEnds left with the neighbours they had: count
+// The corners that cleanBlocksEnds left with the neighbours they had: count
 // corners from index from on (round the end), which were at places place
 // onwards before. from is -1 when it cannot tell.
 struct keptCorners_t {
@@ -227,11 +227,6 @@ struct keptCorners_t {
     int32_t place = 0;
     int32_t count = 0;
 };
-// cleanShape of a shape whose corners are all sound with their neighbours
-// but for the first three and the last two, as a piece cut from a clean
-// outline is: only the corners near its ends are looked at, where the
-// removals stay there.
-bool cleanShapeEnds(shape_t* shape, keptCorners_t* kept = nullptr);
 // A shape read in place from consecutive blocks of points, as a split's
 // pieces come from the outline it cuts: at most eight blocks.
 struct pointBlocks_t {
@@ -250,9 +245,12 @@ pointBlocks_t blocksOf(const shape_t& shape);
 // The shape the blocks hold, copied into `to` (which must not hold the
 // blocks' points), in the room it has where that suffices.
 void copyBlocks(const pointBlocks_t& blocks, shape_t& to);
-// cleanShapeEnds of the shape the blocks hold, written to `to` (which must
-// not hold the blocks' points) in one pass.
-bool cleanBlocksEnds(const pointBlocks_t& blocks, shape_t& to, keptCorners_t* kept);
+// cleanShape of the shape the blocks hold, written to `to` (which must not
+// hold the blocks' points) in one pass, for a shape whose corners are all
+// sound with their neighbours but for the first three and the last two, as
+// a piece cut from a clean outline is: only the corners near its ends are
+// looked at, where the removals stay there.
+bool cleanBlocksEnds(const pointBlocks_t& blocks, shape_t& to, keptCorners_t* kept = nullptr);
 // Rotates the points so that the first of the lowest (least y) comes first,
 // as cleanShape leaves them; gives the index that came first.
 int32_t rotateToLowest(shape_t& shape);

@@ -337,13 +337,17 @@ shapeTurns_t pieceTurns(const shape_t& shape, shapeTurns_t& shapeTurns, const cu
     return turns;
 }
 
+// The run of `edges` edges of the shape from edge `start` on, with its box;
+// a box of NaN or infinite points is the whole plane, which its users ask.
+runBox_t freshRun(const shape_t& shape, int32_t start, int32_t edges) {
+    bool plain = true;
+    return {start, edges, edgesBox(shape, start, edges, plain)};
+}
+
 // Runs of at most runEdges over edges from to end - 1 of the shape.
 void addFreshRuns(const shape_t& shape, int32_t from, int32_t end, std::vector<runBox_t>& runs) {
-    bool plain = true;
-    for (int32_t start = from; start < end; start += runEdges) {
-        int32_t edges = std::min(runEdges, end - start);
-        runs.push_back({start, edges, edgesBox(shape, start, edges, plain)});
-    }
+    for (int32_t start = from; start < end; start += runEdges)
+        runs.push_back(freshRun(shape, start, std::min(runEdges, end - start)));
 }
 
 // The runs of piece p of a clean shape, cleaned at its ends. An edge between
@@ -512,8 +516,7 @@ clipResult_t clipPieceWithin(shape_t* shape, shape_t* out, clipBudget_t& budget,
     runBox_t single;
     std::span<const runBox_t> shapeRuns = turns.runs;
     if (first < n && turns.runs.empty() && n <= runEdges) {
-        bool unused = true;
-        single = {0, n, edgesBox(*shape, 0, n, unused)};
+        single = freshRun(*shape, 0, n);
         shapeRuns = {&single, 1};
     } else if (first < n && turns.runs.empty()) {
         addFreshRuns(*shape, 0, n, turns.runs);

@@ -683,23 +683,23 @@ inline maskPair_t scalePair(char* at, doublePair_t factors) {
 bool allSet(maskPair_t mask) { return mask[0] && mask[1]; }
 
 // Scales the three vertices of a plane; whether they are finite afterwards.
-bool scalePlane(plane_t& plane, double fx, double fy, double fz) {
+bool scalePlane(plane_t& plane, const scaleFactors_t& f) {
     // The nine coordinates x y z x y z x y z as four pairs and the last z.
     char* at = reinterpret_cast<char*>(&plane);
-    const doublePair_t factors[4] = {{fx, fy}, {fz, fx}, {fy, fz}, {fx, fy}};
+    const doublePair_t factors[4] = {{f.x, f.y}, {f.z, f.x}, {f.y, f.z}, {f.x, f.y}};
     maskPair_t finite = {-1, -1};
     for (int k = 0; k < 4; ++k) finite &= scalePair(at + k * sizeof(doublePair_t), factors[k]);
-    plane.pointC.z = plane.pointC.z * fz;
+    plane.pointC.z = plane.pointC.z * f.z;
     return allSet(finite) && std::isfinite(plane.pointC.z);
 }
 
 // Scales the points of a shape; whether the first n of them, the ones
 // mapText prints, are finite afterwards. A scale too large for a double
 // turns coordinates into infinities, which no map compiler reads.
-bool scalePoints(shape_t& shape, size_t n, double fx, double fy) {
+bool scalePoints(shape_t& shape, size_t n, const scaleFactors_t& f) {
     char* points = reinterpret_cast<char*>(shape.points.data());
     size_t size = shape.points.size();
-    const doublePair_t factors = {fx, fy};
+    const doublePair_t factors = {f.x, f.y};
     maskPair_t finite = {-1, -1};
     for (size_t k = 0; k < n; ++k) finite &= scalePair(points + k * sizeof(point_t), factors);
     for (size_t k = n; k < size; ++k) scalePair(points + k * sizeof(point_t), factors);
@@ -710,19 +710,19 @@ bool scalePoints(shape_t& shape, size_t n, double fx, double fy) {
 // with a number that mapText prints and that is not finite; -1 when none.
 int32_t scaleAndCheck(areaList_t& list, const mapScale_t& scale) {
     if (list.count <= 0) return -1;
-    auto [fx, fy, fz] = scaleFactors(scale);
-    logMessage(" mapScale: " + formatReal(fx) + ", " + formatReal(fy) + ", " + formatReal(fz), 0);
+    scaleFactors_t f = scaleFactors(scale);
+    logMessage(" mapScale: " + formatReal(f.x) + ", " + formatReal(f.y) + ", " + formatReal(f.z), 0);
     int32_t unprintable = -1;
     for (size_t i = 0; i < list.items.size(); ++i) {
         area_t& area = list.items[i];
-        bool finitePlanes = scalePlane(area.planeA, fx, fy, fz) & scalePlane(area.planeB, fx, fy, fz);
+        bool finitePlanes = scalePlane(area.planeA, f) & scalePlane(area.planeB, f);
         // Records past the count and records without brushes print nothing.
         int32_t printed = i < size_t(list.count) ? brushShapes(area) : 0;
         bool finiteArea = printed <= 0 || (finitePlanes && finite(area.faceA) && finite(area.faceB));
         for (int32_t s = 0; s < int32_t(area.shapes.size()); ++s) {
             shape_t& shape = area.shapes[s];
             int32_t n = s < printed ? std::min<int32_t>(shape.count, shape.points.size()) : 0;
-            finiteArea &= scalePoints(shape, size_t(std::max(n, 0)), fx, fy);
+            finiteArea &= scalePoints(shape, size_t(std::max(n, 0)), f);
         }
         if (!finiteArea && unprintable < 0) unprintable = int32_t(i);
     }

@@ -530,8 +530,8 @@ TEST(StepwiseComparison, CleaningAtTheEndsRemovesWhatTheWholeCleaningRemoves) {
             if (!sound) continue;
             ++grid;
         }
-        shape_t ends = shapeOf(points), whole = shapeOf(points);
-        cleanShapeEnds(&ends);
+        shape_t given = shapeOf(points), ends, whole = shapeOf(points);
+        cleanBlocksEnds(blocksOf(given), ends);
         stepwise::cleanStepwise(&whole);
         ASSERT_EQ(textOf({ends}), textOf({whole})) << "trial " << trial;
         if (whole.count != int32_t(points.size())) ++changed;

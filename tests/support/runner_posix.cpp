@@ -88,8 +88,7 @@ void closeFd(int& fd) {
 // What the kernel's record of the running program shows: the most resident
 // memory it has held (the figure of wait4 would also count the test
 // process's memory, which the child shared until its exec) and the signals
-// it catches; nothing
-// once it has ended.
+// it catches; nothing once it has ended.
 void sampleStatus(pid_t pid, runResult_t& result) {
     std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
     if (!status) return;
