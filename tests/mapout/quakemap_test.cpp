@@ -382,3 +382,62 @@ TEST(QuakeMap, TheFirstUnprintableRecordIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// On one thread and on a team, over a list long enough for several chunks,
+// the first unprintable record by list order is named, and the player start
+// only when every record prints. Every record comes out scaled as
+// scaleAreas scales it, the ones after the first unprintable too.
+TEST(QuakeMap, TheStartIsNamedOnlyWhenEveryRecordPrints) {
+    const double inf = HUGE_VAL, nan = std::nan("");
+    std::vector<area_t> areas(500, sampleArea());  // one brush each: several chunks
+    for (int32_t i = 0; i < 500; ++i) areas[i].sector = i;
+    areaList_t clean = listOf(areas);
+    clean.start = {true, {16, 16, 0}, 0};
+    startLog(0, "");
+    areaList_t scaled = clean;
+    scaleAreas(scaled, {});
+    struct Case {
+        const char* what;
+        std::function<void(areaList_t&)> spoil;
+        std::string named;
+    } cases[] = {
+        {"records in three chunks", [&](areaList_t& l) {
+             l.items[450].planeA.pointA.x = inf;
+             l.items[260].faceB.xScale = nan;
+             l.items[130].shapes[0].points[0].y = -inf;
+         }, "sector[130]"},
+        {"the last record and the start", [&](areaList_t& l) {
+             l.items[499].shapes[0].points[1].x = nan;
+             l.start.at.z = inf;
+         }, "sector[499]"},
+        {"the start", [&](areaList_t& l) { l.start.at.x = nan; }, "the player start"},
+    };
+    taskTeam_t team(4);
+    for (const Case& c : cases) {
+        for (taskTeam_t* threads : {static_cast<taskTeam_t*>(nullptr), &team}) {
+            std::string where = std::string(c.what) + (threads ? " on a team" : " on one thread");
+            areaList_t list = clean;
+            c.spoil(list);
+            quakeMapOptions_t options = writerOptions(false);
+            options.playable = true;
+            options.team = threads;
+            captureLog();
+            bool handed = false;
+            EXPECT_EQ(quakeMapText(list, options, [&](std::string_view) { handed = true; }), quakeMapOutOfRange)
+                << where;
+            std::string log = takeCapturedLog();
+            EXPECT_FALSE(handed) << where;
+            EXPECT_TRUE(log.ends_with("writeQuakeMap:: coordinate out of range in " + c.named + "\n"))
+                << where << ": " << log;
+            for (int32_t i = 0; i < 500; ++i) {
+                ASSERT_EQ(list.items[i].planeB.pointC.z, scaled.items[i].planeB.pointC.z) << where << ", " << i;
+                ASSERT_EQ(list.items[i].shapes[0].points[2].x, scaled.items[i].shapes[0].points[2].x)
+                    << where << ", " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
