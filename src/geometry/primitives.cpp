@@ -180,7 +180,7 @@ double axisRayBound(const line_t& ray, const box_t& box, double size) {
     return along - 0x1p-40 * size;
 }
 
-box_t edgesBox(const shape_t& shape, int32_t from, int32_t count, bool& plain) {
+box_t edgesBox(const shape_t& shape, int32_t from, int32_t count) {
     int32_t n = shape.count, end = from + count;
     const point_t* p = shape.points.data();
     double minX = p[from].x, maxX = minX, minY = p[from].y, maxY = minY;
@@ -196,7 +196,6 @@ box_t edgesBox(const shape_t& shape, int32_t from, int32_t count, bool& plain) {
     for (int32_t k = from; k < end; ++k) take(p[k]);
     take(p[end == n ? 0 : end]);
     if (finite == 0) return {minX, minY, maxX, maxY};
-    plain = false;
     return {-INFINITY, -INFINITY, INFINITY, INFINITY};
 }
 

@@ -76,8 +76,8 @@ bool mayMeetRayAlongX(xy_t p, xy_t a, xy_t b);
 
 // The box of `count` edges of a shape from edge `from` on (not round the
 // end), taking in both ends of each. A point with a NaN or infinite
-// coordinate makes it the whole plane, and clears plain.
-box_t edgesBox(const shape_t& shape, int32_t from, int32_t count, bool& plain);
+// coordinate makes it the whole plane.
+box_t edgesBox(const shape_t& shape, int32_t from, int32_t count);
 // False only where intersectSegmentTo(ray, a, b) is false for certain for
 // every edge a-b whose two ends lie in the box: the box lies wholly on one
 // side of the ray's line by more than rounding bridges.

@@ -340,8 +340,7 @@ shapeTurns_t pieceTurns(const shape_t& shape, shapeTurns_t& shapeTurns, const cu
 // The run of `edges` edges of the shape from edge `start` on, with its box;
 // a box of NaN or infinite points is the whole plane, which its users ask.
 runBox_t freshRun(const shape_t& shape, int32_t start, int32_t edges) {
-    bool plain = true;
-    return {start, edges, edgesBox(shape, start, edges, plain)};
+    return {start, edges, edgesBox(shape, start, edges)};
 }
 
 // Runs of at most runEdges over edges from to end - 1 of the shape.
