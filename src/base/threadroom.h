@@ -23,7 +23,9 @@ void keepThreadRoom(threadRoomSlot_t& slot);
 // new one.
 void releaseThreadRooms();
 
-// The calling thread's room of type T, default-made on its first use.
+// The calling thread's room of type T, default-made on its first use. The
+// room is found by its type alone: each user names a type of its own, so
+// that no two routines share one room by chance.
 template <typename T>
 T& threadRoom() {
     thread_local threadRoomSlot_t slot;

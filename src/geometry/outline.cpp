@@ -21,6 +21,11 @@ struct loop_t {
     double size = 0;        // rounded diagonal of the bounding box
 };
 
+// The loops of the sector being outlined.
+struct sectorLoops_t {
+    std::vector<loop_t> loops;
+};
+
 std::string sectorText(int32_t sector) { return "sector[" + std::to_string(sector) + "]"; }
 
 // The neighbour of a wall, or -1 when it has none or its links leave the tables.
@@ -634,7 +639,7 @@ int32_t Sector2Area(const map_t* map, int32_t sector, area_t* area, int32_t mode
     }
     // The list of loops keeps its room from call to call, one list for each
     // thread; the loops themselves are released on return.
-    std::vector<loop_t>& loops = threadRoom<std::vector<loop_t>>();
+    std::vector<loop_t>& loops = threadRoom<sectorLoops_t>().loops;
     int32_t result = outlineInto(*map, sector, *area, mode, loops);
     loops.clear();
     return result;
