@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -45,11 +44,6 @@ struct batch_t {
     }
 };
 
-// How long a helper that finished a batch watches for the next one before
-// it sleeps: the batches of one run follow each other closely, and a
-// sleeping thread can take far longer than this to be woken.
-const auto watchTime = std::chrono::microseconds(2000);
-
 }  // namespace
 
 struct taskTeam_t::shared_t {
@@ -59,18 +53,11 @@ struct taskTeam_t::shared_t {
     std::mutex lock;
     std::condition_variable wake;      // a batch was posted, or the team ends
     std::condition_variable finished;  // the last helper left a batch
-    std::atomic<uint64_t> posted{0};   // batches posted so far
-    size_t working = 0;                // helpers inside the current batch
-    std::atomic<bool> ending{false};
+    // The rest is read and written under the lock alone.
+    uint64_t posted = 0;  // batches posted so far
+    size_t working = 0;   // helpers inside the current batch
+    bool ending = false;
     batch_t* batch = nullptr;
-
-    // Waits, without the lock, a short while for a batch after `seen`.
-    void watch(uint64_t seen) {
-        auto until = std::chrono::steady_clock::now() + watchTime;
-        while (posted.load(std::memory_order_acquire) == seen && !ending.load(std::memory_order_relaxed) &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::yield();
-    }
 
     void helper(size_t k) {
         std::thread children[2];
@@ -86,9 +73,9 @@ struct taskTeam_t::shared_t {
         uint64_t seen = 0;
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
-            wake.wait(hold, [&] { return ending || posted.load() != seen; });
+            wake.wait(hold, [&] { return ending || posted != seen; });
             if (ending) break;
-            seen = posted.load();
+            seen = posted;
             // A helper that woke only after the batch was done skips it.
             batch_t* current = batch;
             if (!current) continue;
@@ -97,9 +84,6 @@ struct taskTeam_t::shared_t {
             current->drain();
             hold.lock();
             if (--working == 0) finished.notify_all();
-            hold.unlock();
-            watch(seen);
-            hold.lock();
         }
         hold.unlock();
         for (std::thread& child : children)
@@ -119,7 +103,7 @@ int32_t taskTeam_t::threads() const { return int32_t(shared_->allowed + 1); }
 taskTeam_t::~taskTeam_t() {
     {
         std::lock_guard<std::mutex> hold(shared_->lock);
-        shared_->ending.store(true);
+        shared_->ending = true;
     }
     shared_->wake.notify_all();
     if (shared_->root.joinable()) shared_->root.join();
@@ -138,7 +122,7 @@ void runTasks(taskTeam_t* team, size_t count, const std::function<void(size_t)>&
     {
         std::lock_guard<std::mutex> hold(shared->lock);
         shared->batch = &batch;
-        shared->posted.fetch_add(1, std::memory_order_release);
+        ++shared->posted;
     }
     shared->wake.notify_all();
     if (!shared->root.joinable() && shared->helpers == 0) {
