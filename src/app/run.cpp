@@ -67,7 +67,7 @@ bool withinMemory(const char* stage, Stage&& work) {
 
 // Loading, selection, conversion, extraction and writing; the run's status.
 int32_t runStages(map_t& map, areaList_t& list, double start) {
-    taskTeam_t team(runSettings.threads);
+    taskTeam_t team(runSettings.threads, runSettings.helpAfter);
     int32_t loaded = mapNotFound;
     if (!withinMemory("loadMap", [&] { loaded = loadMap(map, runSettings.inputMapName, runSettings.groupFileName); }))
         return 1;

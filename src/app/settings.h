@@ -37,6 +37,9 @@ struct runSettings_t {
     // The threads of the conversion and of the map text. No option sets it:
     // the output is the same for any number; tests and benchmarks compare.
     int32_t threads = defaultThreadCount();
+    // Seconds a batch of tasks runs on one thread before the others help
+    // (tests set 0, so that every batch is shared).
+    double helpAfter = defaultHelpAfter;
 };
 
 extern runSettings_t runSettings;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/threadroom.h"
+#include "platform/clock.h"
 #include "platform/threads.h"
 
 namespace {
@@ -24,19 +25,23 @@ struct batch_t {
     size_t failedTask = SIZE_MAX;
     std::exception_ptr failure;
 
-    void drain() {
-        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
-            try {
-                (*work)(i);
-            } catch (...) {
-                next.store(count, std::memory_order_relaxed);
-                std::lock_guard<std::mutex> hold(failureLock);
-                if (i < failedTask) {
-                    failedTask = i;
-                    failure = std::current_exception();
-                }
+    bool take(size_t& i) { return (i = next.fetch_add(1, std::memory_order_relaxed)) < count; }
+
+    void run(size_t i) {
+        try {
+            (*work)(i);
+        } catch (...) {
+            next.store(count, std::memory_order_relaxed);
+            std::lock_guard<std::mutex> hold(failureLock);
+            if (i < failedTask) {
+                failedTask = i;
+                failure = std::current_exception();
             }
         }
+    }
+
+    void drain() {
+        for (size_t i; take(i);) run(i);
     }
 
     void rethrow() {
@@ -48,6 +53,7 @@ struct batch_t {
 
 struct taskTeam_t::shared_t {
     size_t allowed = 0;  // the threads besides the calling one the team may start
+    double helpAfter = 0;  // seconds a batch runs on the calling thread alone
     size_t helpers = 0;  // those it starts, once its first batch shows how many have work
     std::thread root;    // the first helper; helper k starts helpers 2k + 1 and 2k + 2
     std::mutex lock;
@@ -94,8 +100,9 @@ struct taskTeam_t::shared_t {
 
 int32_t defaultThreadCount() { return usableCores(); }
 
-taskTeam_t::taskTeam_t(int32_t threads) : shared_(std::make_unique<shared_t>()) {
+taskTeam_t::taskTeam_t(int32_t threads, double helpAfter) : shared_(std::make_unique<shared_t>()) {
     shared_->allowed = size_t(std::max(threads, 1) - 1);
+    shared_->helpAfter = helpAfter;
 }
 
 int32_t taskTeam_t::threads() const { return int32_t(shared_->allowed + 1); }
@@ -109,6 +116,29 @@ taskTeam_t::~taskTeam_t() {
     if (shared_->root.joinable()) shared_->root.join();
 }
 
+namespace {
+
+// Hands the batch, with `left` tasks not yet taken, to the helpers, starting
+// them with the first batch that needs them.
+void callHelpers(taskTeam_t::shared_t* shared, batch_t& batch, size_t left) {
+    {
+        std::lock_guard<std::mutex> hold(shared->lock);
+        shared->batch = &batch;
+        ++shared->posted;
+    }
+    shared->wake.notify_all();
+    if (shared->root.joinable() || shared->helpers != 0) return;
+    // Set before any helper runs, which reads it when it starts more.
+    shared->helpers = std::min(shared->allowed, left);
+    try {
+        shared->root = startWorkerThread([shared] { shared->helper(0); });
+    } catch (...) {
+        // No thread to be had: this one does the work alone.
+    }
+}
+
+}  // namespace
+
 void runTasks(taskTeam_t* team, size_t count, const std::function<void(size_t)>& work) {
     batch_t batch;
     batch.count = count;
@@ -119,23 +149,17 @@ void runTasks(taskTeam_t* team, size_t count, const std::function<void(size_t)>&
         batch.rethrow();
         return;
     }
-    {
-        std::lock_guard<std::mutex> hold(shared->lock);
-        shared->batch = &batch;
-        ++shared->posted;
-    }
-    shared->wake.notify_all();
-    if (!shared->root.joinable() && shared->helpers == 0) {
-        // Set before any helper runs, which reads it when it starts more.
-        shared->helpers = std::min(shared->allowed, count - 1);
-        try {
-            shared->root = startWorkerThread([shared] { shared->helper(0); });
-        } catch (...) {
-            // No thread to be had: this one does the work alone.
+    // The calling thread works alone while the batch is short.
+    double start = clockSeconds();
+    bool helped = false;
+    for (size_t i; batch.take(i);) {
+        if (!helped && i + 1 < count && clockSeconds() - start >= shared->helpAfter) {
+            callHelpers(shared, batch, count - i - 1);
+            helped = true;
         }
+        batch.run(i);
     }
-    batch.drain();
-    {
+    if (helped) {
         std::unique_lock<std::mutex> hold(shared->lock);
         shared->finished.wait(hold, [&] { return shared->working == 0; });
         shared->batch = nullptr;

@@ -13,15 +13,23 @@
 // may run on, at least one.
 int32_t defaultThreadCount();
 
+// How long a batch runs on the calling thread before the others help: a
+// few milliseconds, so that a conversion of several thousand walls stays on
+// one thread, where starting or waking helpers, whose first tasks run on
+// cold caches, would cost it more than they save.
+constexpr double defaultHelpAfter = 0.003;
+
 // Threads kept for the tasks of one run, so that each batch of tasks wakes
-// them instead of starting threads anew. They are started with the first
-// batch, no more than it has tasks for, each starting up to two more, so
-// that the calling thread starts only one of them and gets to work at once;
-// they end with the team.
+// them instead of starting threads anew. A batch runs on the calling thread
+// alone until it has run for helpAfter seconds; only then are the helpers
+// called in, started with the first batch that calls them, no more than it
+// has tasks left for, each starting up to two more, so that the calling
+// thread starts only one of them and works on at once. They end with the
+// team.
 class taskTeam_t {
 public:
     // `threads` in all, the calling thread's included.
-    explicit taskTeam_t(int32_t threads);
+    explicit taskTeam_t(int32_t threads, double helpAfter = defaultHelpAfter);
     ~taskTeam_t();
     taskTeam_t(const taskTeam_t&) = delete;
     taskTeam_t& operator=(const taskTeam_t&) = delete;

@@ -276,6 +276,7 @@ runOutput_t convertOnThreads(const map_t& map, int32_t flags, int32_t threads, i
     runSettings.runFlags = flagReplace | flags;
     runSettings.debugLevel = debugLevel;
     runSettings.threads = threads;
+    runSettings.helpAfter = 0;
     setDefaultCaulkTexture();
     startLog(runSettings.debugLevel, runSettings.inputMapName);
     captureLog();

@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// A team of `threads`, or none for 0.
+// A team of `threads` that shares every batch, or none for 0.
 std::unique_ptr<taskTeam_t> teamOf(int32_t threads) {
-    return threads > 0 ? std::make_unique<taskTeam_t>(threads) : nullptr;
+    return threads > 0 ? std::make_unique<taskTeam_t>(threads, 0) : nullptr;
 }
 
 TEST(Tasks, EveryTaskRunsOnceInEveryBatch) {
@@ -45,6 +47,28 @@ TEST(Tasks, TheFirstTaskToThrowByIndexIsThrownAgain) {
         runTasks(team.get(), 100, [&](size_t i) { sum += i; });
         EXPECT_EQ(sum, 4950u) << threads << " threads";
     }
+}
+
+// A batch that ends before helpAfter runs on the calling thread alone, even
+// when its tasks take long enough for helpers to have taken some; one that
+// runs on past it is shared. The long batch's tasks wait, a millisecond
+// at a time and for ten seconds at most, until a helper has taken one.
+TEST(Tasks, HelpersJoinOnlyABatchThatRunsLong) {
+    const std::thread::id caller = std::this_thread::get_id();
+    taskTeam_t patient(4, 60.0);
+    std::atomic<size_t> elsewhere{0};
+    runTasks(&patient, 200, [&](size_t) {
+        elsewhere += std::this_thread::get_id() != caller;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    });
+    EXPECT_EQ(elsewhere, 0u);
+
+    taskTeam_t team(4, 0.002);
+    runTasks(&team, 10000, [&](size_t) {
+        if (std::this_thread::get_id() != caller) ++elsewhere;
+        if (elsewhere == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_GT(elsewhere, 0u) << "no helper took a task";
 }
 
 }  // namespace

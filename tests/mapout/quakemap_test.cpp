@@ -270,7 +270,7 @@ TEST(QuakeMap, TextLongerThanItsRoomComesOutWhole) {
     areaList_t converted;
     convertMap(map, selection, {}, converted);
     const std::string longFolder(400, 'f');
-    taskTeam_t team(4);
+    taskTeam_t team(4, 0);
     for (taskTeam_t* threads : {static_cast<taskTeam_t*>(nullptr), &team}) {
         std::string texts[2];
         for (int i = 0; i < 2; ++i) {
@@ -414,7 +414,7 @@ TEST(QuakeMap, TheStartIsNamedOnlyWhenEveryRecordPrints) {
          }, "sector[499]"},
         {"the start", [&](areaList_t& l) { l.start.at.x = nan; }, "the player start"},
     };
-    taskTeam_t team(4);
+    taskTeam_t team(4, 0);
     for (const Case& c : cases) {
         for (taskTeam_t* threads : {static_cast<taskTeam_t*>(nullptr), &team}) {
             std::string where = std::string(c.what) + (threads ? " on a team" : " on one thread");
