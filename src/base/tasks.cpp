@@ -54,7 +54,7 @@ struct batch_t {
 struct taskTeam_t::shared_t {
     size_t allowed = 0;  // the threads besides the calling one the team may start
     double helpAfter = 0;  // seconds a batch runs on the calling thread alone
-    size_t helpers = 0;  // those it starts, once its first batch shows how many have work
+    size_t helpers = 0;  // those it starts, once the first batch that calls them shows how many have work
     std::thread root;    // the first helper; helper k starts helpers 2k + 1 and 2k + 2
     std::mutex lock;
     std::condition_variable wake;      // a batch was posted, or the team ends
