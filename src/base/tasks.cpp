@@ -54,7 +54,7 @@ struct batch_t {
 struct taskTeam_t::shared_t {
     size_t allowed = 0;  // the threads besides the calling one the team may start
     double helpAfter = 0;  // seconds a batch runs on the calling thread alone
-    size_t helpers = 0;  // those it starts, once the first batch that calls them shows how many have work
+    size_t helpers = 0;  // those it starts, as many as the first batch that calls them has work for
     std::thread root;    // the first helper; helper k starts helpers 2k + 1 and 2k + 2
     std::mutex lock;
     std::condition_variable wake;      // a batch was posted, or the team ends
@@ -127,7 +127,9 @@ void callHelpers(taskTeam_t::shared_t* shared, batch_t& batch, size_t left) {
         ++shared->posted;
     }
     shared->wake.notify_all();
-    if (shared->root.joinable() || shared->helpers != 0) return;
+    // Only the first batch that calls them starts them: `helpers` is never 0
+    // afterwards, even when no thread could be had.
+    if (shared->helpers != 0) return;
     // Set before any helper runs, which reads it when it starts more.
     shared->helpers = std::min(shared->allowed, left);
     try {
