@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -541,9 +544,9 @@ void appendChunk(mapText_t& out, const areaList_t& list, const textChunk_t& chun
 
 // The whole file as text, in pieces to be written one after the other:
 // the world entity's opening lines, the brushes chunk by chunk, the end.
-// They are made in one room reserved for all of them: one after the other
-// by a single thread, or each in its own part by several, moved together
-// afterwards, so that the file is written in one block.
+// They are made in one room reserved for all of them, each in its own part
+// or right after the piece before it, and moved together afterwards where
+// they lie apart, so that the file is written in one block.
 struct mapPieces_t {
     std::unique_ptr<char[]> room;
     std::vector<mapBytes_t> pieces;
@@ -562,10 +565,11 @@ void joinPieces(mapPieces_t& text) {
         if (piece.owned) return;
         size += piece.size;
     }
-    // Each piece lies at or after the end of the ones before it.
+    // Each piece lies at or after the end of the ones before it; those made
+    // right after them are in place already.
     char* end = text.room.get();
     for (const mapBytes_t& piece : text.pieces) {
-        std::memmove(end, piece.bytes, piece.size);
+        if (piece.bytes != end) std::memmove(end, piece.bytes, piece.size);
         end += piece.size;
     }
     text.pieces.resize(1);
@@ -586,6 +590,47 @@ void appendEnd(mapText_t& out, const areaList_t& list, const quakeMapOptions_t& 
     if (start) out.append(startEntityText(*start, list.start.angle, options.integerPlanes, lineEnd));
 }
 
+// The line states of the chunks, each kept for the next chunk that a thread
+// makes: they hold nothing but the texts written lately, so a chunk's text
+// does not depend on which state it gets, and a batch on one thread reuses
+// one state, texts and room, for all of its chunks.
+class chunkStates_t {
+public:
+    chunkStates_t(const quakeMapOptions_t& options, const faceTexts_t& texts) : options_(options), texts_(texts) {}
+    std::unique_ptr<chunkState_t> take() {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (free_.empty()) return std::make_unique<chunkState_t>(options_, texts_);
+        std::unique_ptr<chunkState_t> state = std::move(free_.back());
+        free_.pop_back();
+        return state;
+    }
+    void give(std::unique_ptr<chunkState_t> state) {
+        std::lock_guard<std::mutex> hold(lock_);
+        free_.push_back(std::move(state));
+    }
+
+private:
+    const quakeMapOptions_t& options_;
+    const faceTexts_t& texts_;
+    std::mutex lock_;
+    std::vector<std::unique_ptr<chunkState_t>> free_;
+};
+
+// Where the text after each piece may start: noPlace until the piece is done
+// in its part of the room, then its end. A chunk whose piece before it is
+// done starts there, in the room up to the end of its own part, else at its
+// own part; the pieces of a text made on one thread so lie together.
+const size_t noPlace = SIZE_MAX;
+
+size_t pieceStart(const std::vector<std::atomic<size_t>>& after, size_t c, size_t own) {
+    size_t place = after[c].load(std::memory_order_acquire);
+    return place == noPlace ? own : place;
+}
+
+void markPieceEnd(std::vector<std::atomic<size_t>>& after, size_t c, const mapBytes_t& piece, const char* room) {
+    if (!piece.owned) after[c].store(size_t(piece.bytes - room) + piece.size, std::memory_order_release);
+}
+
 mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
                     const vertex_t* start) {
     size_t head = headRoom + options.wadName.size();
@@ -593,28 +638,30 @@ mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, co
     size_t tail = chunks.empty() ? head : chunks.back().offset + chunks.back().room;
     mapPieces_t text;
     text.room.reset(new char[tail + tailRoom]);
+    char* room = text.room.get();
     std::vector<mapBytes_t>& pieces = text.pieces;
-    faceTexts_t texts(options, format.faceSuffix);
-    if (!options.team || options.team->threads() == 1) {
-        mapText_t out(text.room.get(), tail + tailRoom);
-        appendOpening(out, options, format);
-        chunkState_t state(options, texts);
-        for (const textChunk_t& chunk : chunks) appendChunk(out, list, chunk, options, format, state);
-        appendEnd(out, list, options, start);
-        pieces.push_back(out.take());
-        return text;
-    }
     pieces.resize(chunks.size() + 2);
-    mapText_t opening(text.room.get(), head);
+    // after[c] for the piece before chunk c: the opening lines for chunk 0,
+    // the last chunk for the end of the file.
+    std::vector<std::atomic<size_t>> after(chunks.size() + 1);
+    for (std::atomic<size_t>& place : after) place.store(noPlace, std::memory_order_relaxed);
+    mapText_t opening(room, head);
     appendOpening(opening, options, format);
     pieces.front() = opening.take();
+    markPieceEnd(after, 0, pieces.front(), room);
+    faceTexts_t texts(options, format.faceSuffix);
+    chunkStates_t states(options, texts);
     runTasks(options.team, chunks.size(), [&](size_t c) {
-        mapText_t out(text.room.get() + chunks[c].offset, chunks[c].room);
-        chunkState_t state(options, texts);
-        appendChunk(out, list, chunks[c], options, format, state);
+        size_t from = pieceStart(after, c, chunks[c].offset);
+        mapText_t out(room + from, chunks[c].offset + chunks[c].room - from);
+        std::unique_ptr<chunkState_t> state = states.take();
+        appendChunk(out, list, chunks[c], options, format, *state);
+        states.give(std::move(state));
         pieces[c + 1] = out.take();
+        markPieceEnd(after, c + 1, pieces[c + 1], room);
     });
-    mapText_t end(text.room.get() + tail, tailRoom);
+    size_t from = pieceStart(after, chunks.size(), tail);
+    mapText_t end(room + from, tail + tailRoom - from);
     appendEnd(end, list, options, start);
     pieces.back() = end.take();
     joinPieces(text);
