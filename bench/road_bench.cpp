@@ -185,10 +185,8 @@ void timeTownText(benchmark::State& state, bool quake1, Text text) {
 void roadText(benchmark::State& state) {
     TempDir dir;
     bool quake1 = state.range(0) != 0;
-    quietSettings(quake1, threadsOf(state.range(1)));
-    taskTeam_t team(runSettings.threads);
+    quietSettings(quake1);
     quakeMapOptions_t options = quakeMapOptionsOf(runSettings);
-    options.team = &team;
     timeTownText(state, quake1, [&](areaList_t& list) {
         writeQuakeMap(outputName, list, options);
         state.PauseTiming();
@@ -196,11 +194,10 @@ void roadText(benchmark::State& state) {
         state.ResumeTiming();
         return bytes;
     });
-    state.counters["threads"] = runSettings.threads;
 }
-BENCHMARK(roadText)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(roadText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Scaling and the map text alone, in memory without a file, single-threaded.
+// Scaling and the map text alone, in memory without a file.
 void roadTextAlone(benchmark::State& state) {
     bool quake1 = state.range(0) != 0;
     quietSettings(quake1);

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/numtext.h"
 #include "base/paths.h"
+#include "base/tasks.h"
 #include "geometry/convert.h"
 #include "mapin/map.h"
 #include "mapin/resource.h"
@@ -87,9 +88,7 @@ int32_t runStages(map_t& map, areaList_t& list, double start) {
         return 1;
     quakeMapResult_t written = quakeMapNotWritten;
     if (!withinMemory("writeQuakeMap", [&] {
-            quakeMapOptions_t options = quakeMapOptionsOf(runSettings);
-            options.team = &team;
-            written = writeQuakeMap(runSettings.outputMapName, list, options);
+            written = writeQuakeMap(runSettings.outputMapName, list, quakeMapOptionsOf(runSettings));
         }))
         return 1;
     double elapsed = clockSeconds() - start;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/tasks.h"
 #include "mapout/quakemap.h"
 #include "textures/extract.h"
 
@@ -34,7 +35,7 @@ struct runSettings_t {
     std::string palIn;
     std::string palOut;
     int32_t debugLevel = 0;
-    // The threads of the conversion and of the map text. No option sets it:
+    // The threads of the conversion. No option sets it:
     // the output is the same for any number; tests and benchmarks compare.
     int32_t threads = defaultThreadCount();
     // Seconds a batch of tasks runs on one thread before the others help

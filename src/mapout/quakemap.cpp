@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -10,14 +9,12 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "base/log.h"
 #include "base/numtext.h"
-#include "base/tasks.h"
 #include "mapout/compilable.h"
 #include "platform/files.h"
 
@@ -40,47 +37,30 @@ std::string textureName(const quakeMapOptions_t& options, int32_t tile, bool cau
     return options.texturePrefix + std::to_string(tile);
 }
 
-// The bytes of one piece of a map file, in a buffer of its own or in room
-// lent to the text that made it.
-struct mapBytes_t {
-    std::unique_ptr<char[]> owned;
-    const char* bytes = nullptr;
-    size_t size = 0;
-};
-
-// Map text, written into room reserved for all of it (left uninitialised:
-// every byte handed out is written first), its own or lent to it; it moves
-// to a larger buffer of its own only when the room runs out. A line asks
-// for room for its longest possible text, writes it with plain copies and
-// then commits what it used.
+// Map text, written into a room of its own, left uninitialised (every byte
+// handed out is written first), that moves to a larger one only when it
+// runs out. A line asks for room for its longest possible text, writes it
+// with plain copies and then commits what it used.
 class mapText_t {
 public:
-    explicit mapText_t(size_t reserve) : owned_(new char[reserve]), buffer_(owned_.get()), capacity_(reserve) {}
-    mapText_t(char* room, size_t capacity) : buffer_(room), capacity_(capacity) {}
+    explicit mapText_t(size_t reserve) : buffer_(new char[reserve]), capacity_(reserve) {}
 
     char* room(size_t count) {
         if (capacity_ - used_ < count) {
             size_t capacity = std::max(capacity_ * 2, used_ + count);
             std::unique_ptr<char[]> larger(new char[capacity]);
-            std::memcpy(larger.get(), buffer_, used_);
-            owned_ = std::move(larger);
-            buffer_ = owned_.get();
+            std::memcpy(larger.get(), buffer_.get(), used_);
+            buffer_ = std::move(larger);
             capacity_ = capacity;
         }
-        return buffer_ + used_;
+        return buffer_.get() + used_;
     }
-    void commit(const char* end) { used_ = size_t(end - buffer_); }
+    void commit(const char* end) { used_ = size_t(end - buffer_.get()); }
     // The end of the room: after room(), text may be written up to here.
-    char* limit() const { return buffer_ + capacity_; }
+    char* limit() const { return buffer_.get() + capacity_; }
     void append(std::string_view text) { commit(put(room(text.size()), text)); }
-    std::string_view view() const { return std::string_view(buffer_, used_); }
+    std::string_view view() const { return std::string_view(buffer_.get(), used_); }
     void clear() { used_ = 0; }
-    mapBytes_t take() {
-        mapBytes_t text{std::move(owned_), buffer_, used_};
-        buffer_ = nullptr;
-        capacity_ = used_ = 0;
-        return text;
-    }
 
     static char* put(char* out, std::string_view text) {
         std::memcpy(out, text.data(), text.size());
@@ -88,8 +68,7 @@ public:
     }
 
 private:
-    std::unique_ptr<char[]> owned_;
-    char* buffer_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
     size_t capacity_ = 0;
     size_t used_ = 0;
 };
@@ -364,15 +343,6 @@ void appendSideLines(mapText_t& out, const shape_t& shape, int32_t n, const poin
     out.commit(mapText_t::put(p, "}\r\n"));
 }
 
-// Room for the text of records [first, end), estimated from their brushes
-// and points.
-size_t estimatedSize(const areaList_t& list, int32_t first, int32_t end) {
-    size_t size = 256;
-    for (int32_t i = first; i < end; ++i)
-        for (const shape_t& shape : list.items[i].shapes) size += 400 + shape.points.size() * 100;
-    return size;
-}
-
 // The faces of a map meant to be compiled: snapped coordinates, exact axial
 // faces, and sky on every face of a parallaxed ceiling (Quake II marks them
 // with the SURF_SKY surface flag, 4).
@@ -410,44 +380,6 @@ std::string compilableSideLines(const shape_t& shape, int32_t n, const compilabl
 // The shapes of a record that make brushes.
 int32_t brushShapes(const area_t& area) { return std::min<int32_t>(area.shapeCount, area.shapes.size()); }
 
-int32_t brushCount(const area_t& area) {
-    int32_t brushes = 0;
-    for (int32_t s = 0; s < brushShapes(area); ++s)
-        if (std::min<int32_t>(area.shapes[s].count, area.shapes[s].points.size()) > 0) ++brushes;
-    return brushes;
-}
-
-// A run of records whose text is made apart from the others' (on several
-// threads) and written after the text before it: records [first, end),
-// whose first brush has the number firstBrush, with room for its text at
-// `offset` of the room of all chunks.
-struct textChunk_t {
-    int32_t first, end, firstBrush;
-    size_t offset, room;
-};
-
-// About this many brushes make one chunk: enough text to be worth a task,
-// few enough for the threads to share a map's work evenly. The cut depends
-// on the list alone, never on the threads.
-const int32_t chunkBrushes = 128;
-
-// The chunks' room starts at `offset`.
-std::vector<textChunk_t> textChunks(const areaList_t& list, size_t offset) {
-    std::vector<textChunk_t> chunks;
-    int32_t records = std::min<int32_t>(list.count, list.items.size());
-    int32_t brushes = 0;
-    textChunk_t chunk{0, 0, 0, offset, 0};
-    for (int32_t i = 0; i < records; ++i) {
-        brushes += brushCount(list.items[i]);
-        if (brushes - chunk.firstBrush < chunkBrushes && i + 1 < records) continue;
-        chunk.end = i + 1;
-        chunk.room = estimatedSize(list, chunk.first, chunk.end);
-        chunks.push_back(chunk);
-        chunk = {i + 1, 0, brushes, chunk.offset + chunk.room, 0};
-    }
-    return chunks;
-}
-
 // The decimal text of the brush number, counted up in place.
 class brushCounter_t {
 public:
@@ -474,10 +406,10 @@ private:
     size_t size_;
 };
 
-// What the lines of a chunk reuse: the texts of the numbers, tiles and
+// What the lines of the map reuse: the texts of the numbers, tiles and
 // faces written lately, and the room of a record's lines and of a shape's
-// points. Several chunks made one after the other share one.
-struct chunkState_t {
+// points.
+struct textState_t {
     numberTexts_t coords;
     sideEnds_t sideEnds;
     capEnds_t capEnds;
@@ -487,12 +419,12 @@ struct chunkState_t {
     mapText_t caps{1024};
     pointTexts_t points;
 
-    chunkState_t(const quakeMapOptions_t& options, const faceTexts_t& texts)
+    textState_t(const quakeMapOptions_t& options, const faceTexts_t& texts)
         : coords(options.integerPlanes), sideEnds(texts), capEnds(texts) {}
 };
 
 // The lines that every brush of a record shares.
-void recordLines(chunkState_t& state, const area_t& area, const quakeMapOptions_t& options,
+void recordLines(textState_t& state, const area_t& area, const quakeMapOptions_t& options,
                  const mapFormat_t& format) {
     state.head.clear();
     char* p = state.head.room(blockCopy + intTextCapacity + lineFrame);
@@ -512,68 +444,30 @@ void recordLines(chunkState_t& state, const area_t& area, const quakeMapOptions_
     appendCapLine(caps, area.planeB, area.faceB, state.coords, state.capEnds);
 }
 
-// The brushes of one chunk.
-void appendChunk(mapText_t& out, const areaList_t& list, const textChunk_t& chunk, const quakeMapOptions_t& options,
-                 const mapFormat_t& format, chunkState_t& state) {
-    brushCounter_t brush(chunk.firstBrush);
-    for (int32_t i = chunk.first; i < chunk.end; ++i) {
-        const area_t& area = list.items[i];
-        int32_t shapeCount = brushShapes(area);
-        if (shapeCount <= 0) continue;
-        recordLines(state, area, options, format);
-        std::string_view head = state.head.view(), caps = state.caps.view();
-        for (int32_t s = 0; s < shapeCount; ++s) {
-            const shape_t& shape = area.shapes[s];
-            int32_t n = std::min<int32_t>(shape.count, shape.points.size());
-            if (n <= 0) continue;
-            char* p = out.room(head.size() + blockCopy + intTextCapacity + caps.size() + lineFrame);
-            p = putBlock(p, head);
-            p = brush.put(p);
-            out.commit(mapText_t::put(p, caps));
-            brush.next();
-            if (options.playable) {
-                out.append(compilableSideLines(shape, n, {options.integerPlanes, area.sky, &format, &options}));
-                out.append("}\r\n");
-            } else {
-                state.points.fill(shape, n, state.coords);
-                appendSideLines(out, shape, n, state.points, state.sideEnds);
-            }
+// The brushes of one record.
+void appendRecord(mapText_t& out, const area_t& area, const quakeMapOptions_t& options, const mapFormat_t& format,
+                  textState_t& state, brushCounter_t& brush) {
+    int32_t shapeCount = brushShapes(area);
+    if (shapeCount <= 0) return;
+    recordLines(state, area, options, format);
+    std::string_view head = state.head.view(), caps = state.caps.view();
+    for (int32_t s = 0; s < shapeCount; ++s) {
+        const shape_t& shape = area.shapes[s];
+        int32_t n = std::min<int32_t>(shape.count, shape.points.size());
+        if (n <= 0) continue;
+        char* p = out.room(head.size() + blockCopy + intTextCapacity + caps.size() + lineFrame);
+        p = putBlock(p, head);
+        p = brush.put(p);
+        out.commit(mapText_t::put(p, caps));
+        brush.next();
+        if (options.playable) {
+            out.append(compilableSideLines(shape, n, {options.integerPlanes, area.sky, &format, &options}));
+            out.append("}\r\n");
+        } else {
+            state.points.fill(shape, n, state.coords);
+            appendSideLines(out, shape, n, state.points, state.sideEnds);
         }
     }
-}
-
-// The whole file as text, in pieces to be written one after the other:
-// the world entity's opening lines, the brushes chunk by chunk, the end.
-// They are made in one room reserved for all of them, each in its own part
-// or right after the piece before it, and moved together afterwards where
-// they lie apart, so that the file is written in one block.
-struct mapPieces_t {
-    std::unique_ptr<char[]> room;
-    std::vector<mapBytes_t> pieces;
-};
-
-// Room for the opening lines and for the end of the file.
-const size_t headRoom = 256;
-const size_t tailRoom = 512;
-
-// Moves the pieces together at the start of the room when every one of them
-// stayed in its part of it; a piece that outgrew its part keeps the pieces
-// apart.
-void joinPieces(mapPieces_t& text) {
-    size_t size = 0;
-    for (const mapBytes_t& piece : text.pieces) {
-        if (piece.owned) return;
-        size += piece.size;
-    }
-    // Each piece lies at or after the end of the ones before it; those made
-    // right after them are in place already.
-    char* end = text.room.get();
-    for (const mapBytes_t& piece : text.pieces) {
-        if (piece.bytes != end) std::memmove(end, piece.bytes, piece.size);
-        end += piece.size;
-    }
-    text.pieces.resize(1);
-    text.pieces.front() = mapBytes_t{nullptr, text.room.get(), size};
 }
 
 void appendOpening(mapText_t& out, const quakeMapOptions_t& options, const mapFormat_t& format) {
@@ -590,96 +484,31 @@ void appendEnd(mapText_t& out, const areaList_t& list, const quakeMapOptions_t& 
     if (start) out.append(startEntityText(*start, list.start.angle, options.integerPlanes, lineEnd));
 }
 
-// The line states of the chunks, each kept for the next chunk that a thread
-// makes: they hold nothing but the texts written lately, so a chunk's text
-// does not depend on which state it gets, and a batch on one thread reuses
-// one state, texts and room, for all of its chunks.
-class chunkStates_t {
-public:
-    chunkStates_t(const quakeMapOptions_t& options, const faceTexts_t& texts) : options_(options), texts_(texts) {}
-    std::unique_ptr<chunkState_t> take() {
-        std::lock_guard<std::mutex> hold(lock_);
-        if (free_.empty()) return std::make_unique<chunkState_t>(options_, texts_);
-        std::unique_ptr<chunkState_t> state = std::move(free_.back());
-        free_.pop_back();
-        return state;
-    }
-    void give(std::unique_ptr<chunkState_t> state) {
-        std::lock_guard<std::mutex> hold(lock_);
-        free_.push_back(std::move(state));
-    }
+// The text is handed on in blocks of about this many bytes as it is made,
+// from one room used again for each: the file's pages are written from
+// memory the cache still holds, and the text of a map takes no more memory
+// than a block and its longest record.
+const size_t textBlock = 256 * 1024;
+const size_t blockRoom = textBlock + 64 * 1024;
 
-private:
-    const quakeMapOptions_t& options_;
-    const faceTexts_t& texts_;
-    std::mutex lock_;
-    std::vector<std::unique_ptr<chunkState_t>> free_;
-};
-
-// Where the text after each piece may start: noPlace until the piece is done
-// in its part of the room, then its end. A chunk whose piece before it is
-// done starts there, in the room up to the end of its own part, else at its
-// own part; the pieces of a text made on one thread so lie together.
-const size_t noPlace = SIZE_MAX;
-
-size_t pieceStart(const std::vector<std::atomic<size_t>>& after, size_t c, size_t own) {
-    size_t place = after[c].load(std::memory_order_acquire);
-    return place == noPlace ? own : place;
-}
-
-void markPieceEnd(std::vector<std::atomic<size_t>>& after, size_t c, const mapBytes_t& piece, const char* room) {
-    if (!piece.owned) after[c].store(size_t(piece.bytes - room) + piece.size, std::memory_order_release);
-}
-
-mapPieces_t mapText(const areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
-                    const vertex_t* start) {
-    size_t head = headRoom + options.wadName.size();
-    std::vector<textChunk_t> chunks = textChunks(list, head);
-    size_t tail = chunks.empty() ? head : chunks.back().offset + chunks.back().room;
-    mapPieces_t text;
-    text.room.reset(new char[tail + tailRoom]);
-    char* room = text.room.get();
-    std::vector<mapBytes_t>& pieces = text.pieces;
-    pieces.resize(chunks.size() + 2);
-    // after[c] for the piece before chunk c: the opening lines for chunk 0,
-    // the last chunk for the end of the file.
-    std::vector<std::atomic<size_t>> after(chunks.size() + 1);
-    for (std::atomic<size_t>& place : after) place.store(noPlace, std::memory_order_relaxed);
-    mapText_t opening(room, head);
-    appendOpening(opening, options, format);
-    pieces.front() = opening.take();
-    markPieceEnd(after, 0, pieces.front(), room);
+// The whole file as text, to `block` in file order: the world entity's
+// opening lines, the brushes record by record, the end.
+void mapText(const areaList_t& list, const quakeMapOptions_t& options, const mapFormat_t& format,
+             const vertex_t* start, const std::function<void(std::string_view)>& block) {
+    mapText_t out(blockRoom);
+    appendOpening(out, options, format);
     faceTexts_t texts(options, format.faceSuffix);
-    chunkStates_t states(options, texts);
-    runTasks(options.team, chunks.size(), [&](size_t c) {
-        size_t from = pieceStart(after, c, chunks[c].offset);
-        mapText_t out(room + from, chunks[c].offset + chunks[c].room - from);
-        std::unique_ptr<chunkState_t> state = states.take();
-        appendChunk(out, list, chunks[c], options, format, *state);
-        states.give(std::move(state));
-        pieces[c + 1] = out.take();
-        markPieceEnd(after, c + 1, pieces[c + 1], room);
-    });
-    size_t from = pieceStart(after, chunks.size(), tail);
-    mapText_t end(room + from, tail + tailRoom - from);
-    appendEnd(end, list, options, start);
-    pieces.back() = end.take();
-    joinPieces(text);
-    return text;
-}
-
-// Writes the pieces one after the other through the replace helper, each
-// in one write, and lets go of them once the system has their bytes,
-// before the sync waits for the disk.
-bool writePieces(const std::string& name, mapPieces_t text, std::string& reason) {
-    const std::vector<mapBytes_t>& pieces = text.pieces;
-    replaceFile_t out;
-    if (!openReplaceWith(out, name, pieces.front().bytes, pieces.front().size, reason)) return false;
-    for (size_t i = 1; i < pieces.size(); ++i) writeReplace(out, pieces[i].bytes, pieces[i].size);
-    text = mapPieces_t{};
-    bool ok = commitReplace(out);
-    reason = out.reason;
-    return ok;
+    textState_t state(options, texts);
+    brushCounter_t brush(0);
+    int32_t records = std::min<int32_t>(list.count, list.items.size());
+    for (int32_t i = 0; i < records; ++i) {
+        appendRecord(out, list.items[i], options, format, state, brush);
+        if (out.view().size() < textBlock) continue;
+        block(out.view());
+        out.clear();
+    }
+    appendEnd(out, list, options, start);
+    block(out.view());
 }
 
 const double largestDouble = std::numeric_limits<double>::max();
@@ -831,38 +660,40 @@ const mapFormat_t& formatOf(const quakeMapOptions_t& options) {
     return options.quake1 ? quake1Format : quake2Format;
 }
 
-// The list prepared and its text made into `text`; the result of the
-// preparation, which leaves `text` empty unless it is quakeMapWritten.
-quakeMapResult_t preparedText(areaList_t& list, const quakeMapOptions_t& options, mapPieces_t& text) {
-    const mapFormat_t& format = formatOf(options);
-    std::optional<vertex_t> start;
-    quakeMapResult_t result = prepareMap(list, options, format, start);
-    if (result == quakeMapWritten) text = mapText(list, options, format, start ? &*start : nullptr);
-    return result;
-}
-
 }  // namespace
 
 quakeMapResult_t quakeMapText(areaList_t& list, const quakeMapOptions_t& options,
                               const std::function<void(std::string_view)>& piece) {
-    mapPieces_t text;
-    quakeMapResult_t result = preparedText(list, options, text);
-    if (result != quakeMapWritten) return result;
-    for (const mapBytes_t& bytes : text.pieces) piece(std::string_view(bytes.bytes, bytes.size));
-    return quakeMapWritten;
+    const mapFormat_t& format = formatOf(options);
+    std::optional<vertex_t> start;
+    quakeMapResult_t result = prepareMap(list, options, format, start);
+    if (result == quakeMapWritten) mapText(list, options, format, start ? &*start : nullptr, piece);
+    return result;
 }
 
 quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options) {
-    mapPieces_t text;
-    quakeMapResult_t result = preparedText(list, options, text);
+    const mapFormat_t& format = formatOf(options);
+    std::optional<vertex_t> start;
+    quakeMapResult_t result = prepareMap(list, options, format, start);
     if (result != quakeMapWritten) return result;
+    replaceFile_t file;
+    bool written = openReplace(file, name);
+    if (written) {
+        try {
+            mapText(list, options, format, start ? &*start : nullptr,
+                    [&](std::string_view block) { writeReplace(file, block.data(), block.size()); });
+        } catch (...) {
+            abandonReplace(file);
+            throw;
+        }
+    }
     // Nothing reads the list after its text. Its memory goes back now,
     // while it is still in the cache: after the wait for the disk, every
     // block freed would have to be fetched again.
     clearAreaList(list);
-    std::string reason;
-    if (!writePieces(name, std::move(text), reason)) {
-        logMessage("writeQuakeMap:: cannot write " + name + ": " + reason, 0);
+    if (written) written = commitReplace(file);
+    if (!written) {
+        logMessage("writeQuakeMap:: cannot write " + name + ": " + file.reason, 0);
         return quakeMapNotWritten;
     }
     return quakeMapWritten;

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "base/numtext.h"
-#include "base/tasks.h"
 #include "geometry/area.h"
 
 // Factors of the conversion to Quake units (-Scale): x and y, and z.
@@ -25,9 +24,6 @@ struct quakeMapOptions_t {
     std::string texturePrefix;  // put before every tile number (and "sky")
     std::string caulkTexture;   // the texture of faces without a tile
     std::string wadName;        // Quake I: the package the "wad" key names
-    // The threads that make the text side by side, the calling one alone
-    // without a team; the file is the same either way.
-    taskTeam_t* team = nullptr;
 };
 
 // Results of writeQuakeMap.
@@ -52,8 +48,9 @@ void scaleAreas(areaList_t& list, const mapScale_t& scale);
 // existing file stays as it was unless the new one is complete. With
 // `playable` the map is written to be compiled: coordinates snapped to
 // the grid or rounded, faces near an axis made exactly axial, sky faces on
-// parallaxed ceilings and the player start after the world entity. Once
-// its text is made, before the file is written, the list is emptied.
+// parallaxed ceilings and the player start after the world entity. The
+// text goes to the temporary file block by block as it is made; once it is
+// made, before the file is synced, the list is emptied.
 quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options);
 
 // The text writeQuakeMap writes, made in memory without a file: the list is

@@ -106,6 +106,9 @@ void seekReplace(replaceFile_t& out, long offset);
 // Flushes, closes and renames the temporary file over the destination. On
 // any failure the temporary file is removed and `reason` is set.
 bool commitReplace(replaceFile_t& out);
+// Gives the replacement up: the temporary file is closed and removed, the
+// destination stays as it was. Nothing happens once the file is closed.
+void abandonReplace(replaceFile_t& out);
 
 // Replacements made durable together. queueReplace writes a whole file into
 // its temporary file and keeps it there, not yet synced or in place;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 
 #include "base/log.h"
-#include "base/tasks.h"
 #include "geometry/convert.h"
 #include "platform/files.h"
 #include "support/largemaps.h"
@@ -257,34 +257,35 @@ TEST(QuakeMap, PlayableOutputHasSkyFacesAndTheStart) {
     EXPECT_EQ(readText("out.map").find("entity 1"), std::string::npos);
 }
 
-// Text longer than the room reserved for it (a long texture folder on
-// every face) moves to buffers of its own and is written piece by piece:
-// the file is the one with a short folder, the folder's name aside. Both
-// are made in chunks on a team of threads as well as on one thread.
-TEST(QuakeMap, TextLongerThanItsRoomComesOutWhole) {
+// A text of many blocks, with records longer than the room of a block (a
+// long texture folder on every face of a round room of many sides), comes
+// out whole: the file is the one with a short folder, the folder's name
+// aside.
+TEST(QuakeMap, TextOfManyBlocksComesOutWhole) {
     TempDir dir;
     startLog(-1, "");
-    map_t map = townMap(6, 6);  // several chunks
-    std::vector<int32_t> selection;
-    for (int32_t s = 0; s < map.numSectors; ++s) selection.push_back(s);
-    areaList_t converted;
-    convertMap(map, selection, {}, converted);
-    const std::string longFolder(400, 'f');
-    taskTeam_t team(4, 0);
-    for (taskTeam_t* threads : {static_cast<taskTeam_t*>(nullptr), &team}) {
-        std::string texts[2];
-        for (int i = 0; i < 2; ++i) {
-            quakeMapOptions_t options = writerOptions(false, "caulk", i == 0 ? "#/" : longFolder + "/");
-            options.team = threads;
-            areaList_t list = converted;
-            ASSERT_EQ(writeQuakeMap("out.map", list, options), quakeMapWritten);
-            texts[i] = readText("out.map");
-        }
-        std::string expected;
-        for (char c : texts[0]) expected += c == '#' ? longFolder : std::string(1, c);
-        EXPECT_GT(texts[0].size(), 10000u);
-        EXPECT_TRUE(texts[1] == expected) << (threads ? "on a team" : "on one thread");
+    area_t round = sampleArea();
+    shape_t& outline = round.shapes[0];
+    outline.points.clear();
+    const int32_t sides = 120;
+    for (int32_t k = 0; k < sides; ++k) {
+        double angle = -2 * std::numbers::pi * k / sides;
+        outline.points.push_back({512 * std::cos(angle), 512 * std::sin(angle), int16_t(k % 7)});
     }
+    outline.count = sides;
+    const areaList_t rooms = listOf(std::vector<area_t>(6, round));
+    const std::string longFolder(4000, 'f');
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        quakeMapOptions_t options = writerOptions(false, "caulk", i == 0 ? "#/" : longFolder + "/");
+        areaList_t list = rooms;
+        ASSERT_EQ(writeQuakeMap("out.map", list, options), quakeMapWritten);
+        texts[i] = readText("out.map");
+    }
+    std::string expected;
+    for (char c : texts[0]) expected += c == '#' ? longFolder : std::string(1, c);
+    EXPECT_GT(texts[1].size(), size_t(6 * sides * 4000));
+    EXPECT_TRUE(texts[1] == expected);
 }
 
 }  // namespace
@@ -385,13 +386,13 @@ TEST(QuakeMap, TheFirstUnprintableRecordIsNamed) {
 
 namespace {
 
-// On one thread and on a team, over a list long enough for several chunks,
-// the first unprintable record by list order is named, and the player start
-// only when every record prints. Every record comes out scaled as
-// scaleAreas scales it, the ones after the first unprintable too.
+// Over a list of many records, the first unprintable record by list order
+// is named, and the player start only when every record prints. Every record
+// comes out scaled as scaleAreas scales it, the ones after the first
+// unprintable too.
 TEST(QuakeMap, TheStartIsNamedOnlyWhenEveryRecordPrints) {
     const double inf = HUGE_VAL, nan = std::nan("");
-    std::vector<area_t> areas(500, sampleArea());  // one brush each: several chunks
+    std::vector<area_t> areas(500, sampleArea());
     for (int32_t i = 0; i < 500; ++i) areas[i].sector = i;
     areaList_t clean = listOf(areas);
     clean.start = {true, {16, 16, 0}, 0};
@@ -403,7 +404,7 @@ TEST(QuakeMap, TheStartIsNamedOnlyWhenEveryRecordPrints) {
         std::function<void(areaList_t&)> spoil;
         std::string named;
     } cases[] = {
-        {"records in three chunks", [&](areaList_t& l) {
+        {"three records", [&](areaList_t& l) {
              l.items[450].planeA.pointA.x = inf;
              l.items[260].faceB.xScale = nan;
              l.items[130].shapes[0].points[0].y = -inf;
@@ -414,28 +415,24 @@ TEST(QuakeMap, TheStartIsNamedOnlyWhenEveryRecordPrints) {
          }, "sector[499]"},
         {"the start", [&](areaList_t& l) { l.start.at.x = nan; }, "the player start"},
     };
-    taskTeam_t team(4, 0);
     for (const Case& c : cases) {
-        for (taskTeam_t* threads : {static_cast<taskTeam_t*>(nullptr), &team}) {
-            std::string where = std::string(c.what) + (threads ? " on a team" : " on one thread");
-            areaList_t list = clean;
-            c.spoil(list);
-            quakeMapOptions_t options = writerOptions(false);
-            options.playable = true;
-            options.team = threads;
-            captureLog();
-            bool handed = false;
-            EXPECT_EQ(quakeMapText(list, options, [&](std::string_view) { handed = true; }), quakeMapOutOfRange)
-                << where;
-            std::string log = takeCapturedLog();
-            EXPECT_FALSE(handed) << where;
-            EXPECT_TRUE(log.ends_with("writeQuakeMap:: coordinate out of range in " + c.named + "\n"))
-                << where << ": " << log;
-            for (int32_t i = 0; i < 500; ++i) {
-                ASSERT_EQ(list.items[i].planeB.pointC.z, scaled.items[i].planeB.pointC.z) << where << ", " << i;
-                ASSERT_EQ(list.items[i].shapes[0].points[2].x, scaled.items[i].shapes[0].points[2].x)
-                    << where << ", " << i;
-            }
+        std::string where = c.what;
+        areaList_t list = clean;
+        c.spoil(list);
+        quakeMapOptions_t options = writerOptions(false);
+        options.playable = true;
+        captureLog();
+        bool handed = false;
+        EXPECT_EQ(quakeMapText(list, options, [&](std::string_view) { handed = true; }), quakeMapOutOfRange)
+            << where;
+        std::string log = takeCapturedLog();
+        EXPECT_FALSE(handed) << where;
+        EXPECT_TRUE(log.ends_with("writeQuakeMap:: coordinate out of range in " + c.named + "\n"))
+            << where << ": " << log;
+        for (int32_t i = 0; i < 500; ++i) {
+            ASSERT_EQ(list.items[i].planeB.pointC.z, scaled.items[i].planeB.pointC.z) << where << ", " << i;
+            ASSERT_EQ(list.items[i].shapes[0].points[2].x, scaled.items[i].shapes[0].points[2].x)
+                << where << ", " << i;
         }
     }
 }

@@ -101,6 +101,12 @@ TEST(Files, ReplaceWritesCompleteFilesOnly) {
     EXPECT_EQ(reason, missingFolderReason());
 }
 
+std::set<std::string> entriesHere() {
+    std::set<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
+    return names;
+}
+
 TEST(Files, FailurePartWayLeavesTheDestinationAndNoTemporary) {
     TempDir dir;
     writeText("out.map", "old");
@@ -108,11 +114,13 @@ TEST(Files, FailurePartWayLeavesTheDestinationAndNoTemporary) {
     ASSERT_TRUE(openReplace(out, "out.map"));
     const std::string partial = "partial";
     writeReplace(out, partial.data(), partial.size());
-    // Never committed: the destination keeps its bytes (the temporary file is
-    // removed by hand).
-    std::fclose(out.file);
-    std::remove(out.temporary.c_str());
+    // Given up: the destination keeps its bytes and the temporary file goes;
+    // giving up again does nothing.
+    abandonReplace(out);
+    EXPECT_EQ(out.file, nullptr);
+    abandonReplace(out);
     EXPECT_EQ(readText("out.map"), "old");
+    EXPECT_EQ(entriesHere(), std::set<std::string>{"out.map"});
 
     // A write that fails (a full disk) keeps the destination too.
     if (fileExists("/dev/full")) {
@@ -131,12 +139,6 @@ TEST(Files, FailurePartWayLeavesTheDestinationAndNoTemporary) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
-}
-
-std::set<std::string> entriesHere() {
-    std::set<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
-    return names;
 }
 
 // Queued files appear only at the batch's end, all of them, with nothing
