@@ -442,6 +442,9 @@ bool openReplace(replaceFile_t& out, const std::string& destination) {
         removeTemporary(out);
         return false;
     }
+    // Writers hand over whole blocks: each goes to the system in one write,
+    // not a buffer's worth of it and then the rest.
+    std::setvbuf(out.file, nullptr, _IONBF, 0);
     return true;
 }
 

@@ -168,7 +168,13 @@ std::FILE* openTemporary(const wchar_t* name) {
         return nullptr;
     }
     std::FILE* file = _fdopen(fd, "wb");
-    if (!file) _close(fd);
+    if (!file) {
+        _close(fd);
+        return nullptr;
+    }
+    // Writers hand over whole blocks: each goes to the system in one write,
+    // not a buffer's worth of it and then the rest.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     return file;
 }
 
