@@ -35,8 +35,8 @@ struct runSettings_t {
     std::string palIn;
     std::string palOut;
     int32_t debugLevel = 0;
-    // The threads of the conversion. No option sets it:
-    // the output is the same for any number; tests and benchmarks compare.
+    // The threads of the conversion. No option sets it: the output is the
+    // same for any number; tests and benchmarks compare.
     int32_t threads = defaultThreadCount();
     // Seconds a batch of tasks runs on one thread before the others help
     // (tests set 0, so that every batch is shared).
