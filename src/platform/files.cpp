@@ -15,11 +15,16 @@ bool openReplaceWith(replaceFile_t& out, const std::string& destination, const v
         reason = out.reason;
         return false;
     }
-    // The bytes are all there: they go to the system in one write, without
-    // passing through the stream's buffer.
-    std::setvbuf(out.file, nullptr, _IONBF, 0);
     writeReplace(out, bytes, count);
     return true;
+}
+
+// A replacement given up is one that failed: the commit's failure path
+// closes the temporary file and removes it, and places nothing.
+void abandonReplace(replaceFile_t& out) {
+    if (!out.file) return;
+    out.failed = true;
+    commitReplace(out);
 }
 
 bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count, std::string& reason) {

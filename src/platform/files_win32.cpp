@@ -433,13 +433,6 @@ bool commitReplace(replaceFile_t& out) {
     return placeReplace(out);
 }
 
-void abandonReplace(replaceFile_t& out) {
-    if (!out.file) return;
-    std::fclose(out.file);
-    out.file = nullptr;
-    removeTemporary(out);
-}
-
 bool queueReplace(replaceBatch_t& batch, const std::string& destination, const void* bytes, size_t count,
                   std::string& reason) {
     replaceFile_t out;
