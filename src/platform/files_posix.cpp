@@ -448,9 +448,27 @@ bool openReplace(replaceFile_t& out, const std::string& destination) {
     return true;
 }
 
+namespace {
+
+// Blocks at least this large start their way to the disk as soon as they are
+// written. Smaller writes are whole small files, mostly of a batch, which
+// one sync of the file system makes durable together.
+constexpr size_t writebackFrom = size_t(64) << 10;
+
+}  // namespace
+
 void writeReplace(replaceFile_t& out, const void* bytes, size_t count) {
     if (!out.file || out.failed || count == 0) return;
-    if (std::fwrite(bytes, 1, count, out.file) != count) failWith(out, errno);
+    if (std::fwrite(bytes, 1, count, out.file) != count) {
+        failWith(out, errno);
+        return;
+    }
+#ifdef __linux__
+    // The disk writes this block while the caller makes the next, and the
+    // commit's sync waits only for what is still on its way. Only a start:
+    // a failure here shows again, and counts, at that sync.
+    if (count >= writebackFrom) ::sync_file_range(::fileno(out.file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 void seekReplace(replaceFile_t& out, long offset) {
