@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,19 @@ void makeSocket(const std::string& name) {
     std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << name;
     ::close(fd);
+}
+
+// A convex room of `corners` walls on a circle of `radius` Build units,
+// which the conversion keeps as one brush with a side for each wall.
+map_t roundRoom(int corners, double radius) {
+    roomLoop_t loop;
+    for (int k = 0; k < corners; ++k) {
+        double angle = 2 * 3.141592653589793 * k / corners;
+        loop.push_back({int32_t(std::lround(radius * std::cos(angle))), int32_t(std::lround(radius * std::sin(angle)))});
+    }
+    map_t map;
+    addSector(map, {loop}, 0, -8192);
+    return map;
 }
 
 mode_t modeOf(const std::string& name, bool followLink = true) {
@@ -138,6 +152,12 @@ TEST(Hostile, ExhaustedMemoryEndsTheRun) {
                  putMap(map);
              }, extract, 1, {"texExtract:: out of memory"}, outcome_t::kept, {}, "out.map", {}, {},
              {30, 160}});
+    // One brush of 2000 sides, each naming a texture folder of 120,000
+    // characters: its text alone would take 240 MB. The temporary file the
+    // text was going to goes, and the destination stays.
+    runCase({"a map text larger than the memory there is", [] { putMap(roundRoom(2000, 400000)); },
+             {"-TexFolder", std::string(120000, 't')}, 1, {"writeQuakeMap:: out of memory"}, outcome_t::kept, {},
+             "out.map", {}, {}, {30, 160}});
 }
 
 TEST(Hostile, NothingWaitsForTheLog) {
