@@ -660,33 +660,36 @@ const mapFormat_t& formatOf(const quakeMapOptions_t& options) {
     return options.quake1 ? quake1Format : quake2Format;
 }
 
+// The list prepared; when it is ready to print and `begin` agrees, its
+// text to `block`. The result of the preparation.
+quakeMapResult_t preparedText(areaList_t& list, const quakeMapOptions_t& options, const std::function<bool()>& begin,
+                              const std::function<void(std::string_view)>& block) {
+    const mapFormat_t& format = formatOf(options);
+    std::optional<vertex_t> start;
+    quakeMapResult_t result = prepareMap(list, options, format, start);
+    if (result == quakeMapWritten && begin()) mapText(list, options, format, start ? &*start : nullptr, block);
+    return result;
+}
+
 }  // namespace
 
 quakeMapResult_t quakeMapText(areaList_t& list, const quakeMapOptions_t& options,
                               const std::function<void(std::string_view)>& piece) {
-    const mapFormat_t& format = formatOf(options);
-    std::optional<vertex_t> start;
-    quakeMapResult_t result = prepareMap(list, options, format, start);
-    if (result == quakeMapWritten) mapText(list, options, format, start ? &*start : nullptr, piece);
-    return result;
+    return preparedText(list, options, [] { return true; }, piece);
 }
 
 quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options) {
-    const mapFormat_t& format = formatOf(options);
-    std::optional<vertex_t> start;
-    quakeMapResult_t result = prepareMap(list, options, format, start);
-    if (result != quakeMapWritten) return result;
     replaceFile_t file;
-    bool written = openReplace(file, name);
-    if (written) {
-        try {
-            mapText(list, options, format, start ? &*start : nullptr,
-                    [&](std::string_view block) { writeReplace(file, block.data(), block.size()); });
-        } catch (...) {
-            abandonReplace(file);
-            throw;
-        }
+    bool written = false;
+    quakeMapResult_t result = quakeMapNotWritten;
+    try {
+        result = preparedText(list, options, [&] { return written = openReplace(file, name); },
+                              [&](std::string_view block) { writeReplace(file, block.data(), block.size()); });
+    } catch (...) {
+        abandonReplace(file);
+        throw;
     }
+    if (result != quakeMapWritten) return result;
     // Nothing reads the list after its text. Its memory goes back now,
     // while it is still in the cache: after the wait for the disk, every
     // block freed would have to be fetched again.
