@@ -681,14 +681,10 @@ quakeMapResult_t quakeMapText(areaList_t& list, const quakeMapOptions_t& options
 quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options) {
     replaceFile_t file;
     bool written = false;
-    quakeMapResult_t result = quakeMapNotWritten;
-    try {
-        result = preparedText(list, options, [&] { return written = openReplace(file, name); },
-                              [&](std::string_view block) { writeReplace(file, block.data(), block.size()); });
-    } catch (...) {
-        abandonReplace(file);
-        throw;
-    }
+    // Memory running out in the text gives the file up with its record.
+    quakeMapResult_t result =
+        preparedText(list, options, [&] { return written = openReplace(file, name); },
+                     [&](std::string_view block) { writeReplace(file, block.data(), block.size()); });
     if (result != quakeMapWritten) return result;
     // Nothing reads the list after its text. Its memory goes back now,
     // while it is still in the cache: after the wait for the disk, every

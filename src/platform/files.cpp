@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <utility>
+
 bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
     bytes.clear();
     readFile_t in;
@@ -26,6 +28,39 @@ void abandonReplace(replaceFile_t& out) {
     out.failed = true;
     commitReplace(out);
 }
+
+namespace {
+
+// Gives the replacement up where no failure may leave: closing the file and
+// removing its name allocate nothing on the way that matters, and a reason
+// that cannot be recorded is of no use to anyone here.
+void abandonQuietly(replaceFile_t& out) noexcept {
+    try {
+        abandonReplace(out);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+replaceFile_t::replaceFile_t(replaceFile_t&& other) noexcept { *this = std::move(other); }
+
+replaceFile_t& replaceFile_t::operator=(replaceFile_t&& other) noexcept {
+    if (this == &other) return *this;
+    abandonQuietly(*this);
+    file = std::exchange(other.file, nullptr);
+    destination = std::move(other.destination);
+    target = std::move(other.target);
+    temporary = std::exchange(other.temporary, std::string());
+    unnamed = other.unnamed;
+    targetExisted = other.targetExisted;
+    pendingSlot = std::exchange(other.pendingSlot, -1);
+    failed = other.failed;
+    reason = std::move(other.reason);
+    return *this;
+}
+
+replaceFile_t::~replaceFile_t() { abandonQuietly(*this); }
 
 bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count, std::string& reason) {
     replaceFile_t out;

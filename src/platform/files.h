@@ -91,6 +91,17 @@ struct replaceFile_t {
     int pendingSlot = -1;   // where the signal handler finds the temporary file's name
     bool failed = false;
     std::string reason;  // the system's reason for the first failure
+
+    // The record owns its open temporary file: moving hands it over, and a
+    // record that goes while the file is still open (an exception on the
+    // way, memory running out part way) gives the replacement up, so that
+    // no temporary file stays behind and the destination stays as it was.
+    replaceFile_t() = default;
+    replaceFile_t(replaceFile_t&& other) noexcept;
+    replaceFile_t& operator=(replaceFile_t&& other) noexcept;
+    replaceFile_t(const replaceFile_t&) = delete;
+    replaceFile_t& operator=(const replaceFile_t&) = delete;
+    ~replaceFile_t();
 };
 
 // Opens the temporary file. False, with `reason` set, when the destination
@@ -116,7 +127,8 @@ void abandonReplace(replaceFile_t& out);
 // file system they lie on, then renames each over its destination, in the
 // order queued. Until its rename a destination is as it was; a run that ends
 // before the renames leaves no temporary file behind (unnamed ones vanish
-// with the process, named ones go with the signal clean-up).
+// with the process, named ones go with the signal clean-up, and a batch
+// that an exception ends gives its files up with their records).
 struct replaceBatch_t {
     std::vector<replaceFile_t> files;
 };

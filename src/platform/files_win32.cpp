@@ -135,7 +135,12 @@ void dropPending(int& slot) {
 }
 
 void removeTemporary(replaceFile_t& out) {
-    if (!out.temporary.empty()) DeleteFileW(widenText(out.temporary).c_str());
+    // The clean-up's copy of the name needs no conversion: a replacement
+    // given up because memory ran out still removes its file.
+    if (out.pendingSlot >= 0)
+        DeleteFileW(pendingNames[out.pendingSlot]);
+    else if (!out.temporary.empty())
+        DeleteFileW(widenText(out.temporary).c_str());
     out.temporary.clear();
     dropPending(out.pendingSlot);
 }
@@ -387,7 +392,7 @@ namespace {
 // Everything of commitReplace after the bytes are durable: the temporary
 // file closed and put in place of its target.
 bool placeReplace(replaceFile_t& out) {
-    if (std::fclose(out.file) != 0) fail(out, streamReason(ERROR_WRITE_FAULT));
+    if (std::fclose(out.file) != 0 && !out.failed) fail(out, streamReason(ERROR_WRITE_FAULT));
     out.file = nullptr;
     DWORD attributes = out.failed ? noAttributes : attributesOf(out.target);
     if (!out.failed) {

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <new>
 #include <set>
 
 #include "support/platformvalues.h"
@@ -141,6 +142,53 @@ TEST(Files, FailurePartWayLeavesTheDestinationAndNoTemporary) {
     EXPECT_EQ(entries, 1);
 }
 
+// How many files the process has open, where the system lists them; -1
+// elsewhere.
+long openFileCount() {
+    std::error_code error;
+    if (*openFilesFolder == '\0' || !std::filesystem::is_directory(openFilesFolder, error)) return -1;
+    return long(std::distance(std::filesystem::directory_iterator(openFilesFolder),
+                              std::filesystem::directory_iterator()));
+}
+
+// Memory running out part way (any exception) drops the replacements on the
+// way: a file being written and a batch's queued files are given up, their
+// destinations keep their bytes, and no temporary file stays behind or open.
+// A record moved hands its file over; one written over gives up its own.
+TEST(Files, ReplacementsDroppedOnTheWayLeaveNothingBehind) {
+    TempDir dir;
+    writeText("out.map", "old");
+    writeText("1.wal", "old1");
+    long before = openFileCount();
+    try {
+        replaceFile_t out;
+        ASSERT_TRUE(openReplace(out, "out.map"));
+        writeReplace(out, "partial", 7);
+        replaceBatch_t batch;
+        std::string reason;
+        for (const char* name : {"1.wal", "2.wal", "3.wal"})
+            ASSERT_TRUE(queueReplace(batch, name, "new!", 4, reason)) << reason;
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+    }
+    EXPECT_EQ(readText("out.map"), "old");
+    EXPECT_EQ(readText("1.wal"), "old1");
+    EXPECT_EQ(entriesHere(), (std::set<std::string>{"out.map", "1.wal"}));
+    EXPECT_EQ(openFileCount(), before);
+
+    replaceFile_t first, second;
+    ASSERT_TRUE(openReplace(first, "a.map"));
+    writeReplace(first, "a", 1);
+    ASSERT_TRUE(openReplace(second, "b.map"));
+    writeReplace(second, "b", 1);
+    first = std::move(second);
+    EXPECT_EQ(second.file, nullptr);
+    EXPECT_TRUE(commitReplace(first)) << first.reason;
+    EXPECT_EQ(readText("b.map"), "b");
+    EXPECT_EQ(entriesHere(), (std::set<std::string>{"out.map", "1.wal", "b.map"}));
+    EXPECT_EQ(openFileCount(), before);
+}
+
 // Queued files appear only at the batch's end, all of them, with nothing
 // else left behind. A read-only destination in the middle is refused when it
 // is queued, and the files around it are still written; a destination that
@@ -205,13 +253,8 @@ TEST(Files, DestinationAppearingBeforeThePlacingIsReplacedOrRefused) {
 // stays open afterwards, whether it was replaced or refused. Counted where
 // the system lists a process's open files.
 TEST(Files, BatchEndsWithNoFileLeftOpen) {
-    const std::filesystem::path openFiles = openFilesFolder;
-    std::error_code error;
-    if (openFiles.empty() || !std::filesystem::is_directory(openFiles, error))
-        GTEST_SKIP() << "no list of open files here";
-    auto countOpen = [&] {
-        return std::distance(std::filesystem::directory_iterator(openFiles), std::filesystem::directory_iterator());
-    };
+    if (openFileCount() < 0) GTEST_SKIP() << "no list of open files here";
+    auto countOpen = [] { return openFileCount(); };
     TempDir dir;
     std::vector<std::string> names;
     for (int k = 0; k < 20; ++k) {
