@@ -663,8 +663,7 @@ bool queueReplace(replaceBatch_t& batch, const std::string& destination, const v
     if (!out.failed && std::fflush(out.file) != 0) failWith(out, errno);
     if (out.failed) {
         reason = out.reason;
-        std::fclose(out.file);
-        removeTemporary(out);
+        abandonReplace(out);
         return false;
     }
     batch.files.push_back(std::move(out));

@@ -7,6 +7,10 @@
 #include <new>
 #include <set>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include "support/platformvalues.h"
 #include "support/tempdir.h"
 
@@ -297,5 +301,33 @@ TEST(FilesDeathTest, BatchStoppedBeforeItsEndLeavesEveryDestinationAsItWas) {
     EXPECT_EQ(readText("2.wal"), "old2");
     EXPECT_EQ(entriesHere(), (std::set<std::string>{"1.wal", "2.wal"}));
 }
+
+#ifndef _WIN32
+// Three files queued under a file-size limit that the middle one passes: 0
+// when it alone is refused, with the system's reason, and the others are
+// put in place with nothing else left behind.
+int queuePastFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1024, 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    replaceBatch_t batch;
+    std::string reason, big(4096, 'x');
+    bool ok = queueReplace(batch, "1.wal", "new1", 4, reason);
+    ok &= !queueReplace(batch, "big.wal", big.data(), big.size(), reason) && reason == "File too large";
+    ok &= queueReplace(batch, "2.wal", "new2", 4, reason);
+    ok &= finishReplaceBatch(batch).empty();
+    ok &= readText("big.wal") == "old" && readText("1.wal") == "new1" && readText("2.wal") == "new2";
+    ok &= entriesHere() == std::set<std::string>{"1.wal", "2.wal", "big.wal"};
+    return ok ? 0 : 1;
+}
+
+// A queued file whose bytes cannot all be written is given up once: its
+// temporary file goes and the batch goes on.
+TEST(FilesDeathTest, QueuedFileThatCannotBeWrittenIsGivenUpOnce) {
+    TempDir dir;
+    writeText("big.wal", "old");
+    EXPECT_EXIT(std::exit(queuePastFileSizeLimit()), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
