@@ -680,18 +680,17 @@ quakeMapResult_t quakeMapText(areaList_t& list, const quakeMapOptions_t& options
 
 quakeMapResult_t writeQuakeMap(const std::string& name, areaList_t& list, const quakeMapOptions_t& options) {
     replaceFile_t file;
-    bool written = false;
     // Memory running out in the text gives the file up with its record.
     quakeMapResult_t result =
-        preparedText(list, options, [&] { return written = openReplace(file, name); },
+        preparedText(list, options, [&] { return openReplace(file, name); },
                      [&](std::string_view block) { writeReplace(file, block.data(), block.size()); });
     if (result != quakeMapWritten) return result;
     // Nothing reads the list after its text. Its memory goes back now,
     // while it is still in the cache: after the wait for the disk, every
     // block freed would have to be fetched again.
     clearAreaList(list);
-    if (written) written = commitReplace(file);
-    if (!written) {
+    // A file that could not be opened commits nothing, with the reason.
+    if (!commitReplace(file)) {
         logMessage("writeQuakeMap:: cannot write " + name + ": " + file.reason, 0);
         return quakeMapNotWritten;
     }

@@ -115,7 +115,8 @@ bool openReplaceWith(replaceFile_t& out, const std::string& destination, const v
 // Moves the write position (the WAD writer patches its header at the end).
 void seekReplace(replaceFile_t& out, long offset);
 // Flushes, closes and renames the temporary file over the destination. On
-// any failure the temporary file is removed and `reason` is set.
+// any failure the temporary file is removed and `reason` is set; false, with
+// openReplace's reason, for a file that was never opened.
 bool commitReplace(replaceFile_t& out);
 // Gives the replacement up: the temporary file is closed and removed, the
 // destination stays as it was. Nothing happens once the file is closed.

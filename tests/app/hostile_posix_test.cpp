@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 
 #include "app/hostilerun.h"
 #include "support/tempdir.h"
@@ -34,7 +35,7 @@ void makeSocket(const std::string& name) {
 map_t roundRoom(int corners, double radius) {
     roomLoop_t loop;
     for (int k = 0; k < corners; ++k) {
-        double angle = 2 * 3.141592653589793 * k / corners;
+        double angle = 2 * std::numbers::pi * k / corners;
         loop.push_back({int32_t(std::lround(radius * std::cos(angle))), int32_t(std::lround(radius * std::sin(angle)))});
     }
     map_t map;

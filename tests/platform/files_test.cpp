@@ -138,12 +138,7 @@ TEST(Files, FailurePartWayLeavesTheDestinationAndNoTemporary) {
         EXPECT_EQ(out.reason, "No space left on device");
         EXPECT_EQ(readText("out.map"), "old");
     }
-    int entries = 0;
-    for (auto& entry : std::filesystem::directory_iterator(".")) {
-        (void)entry;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entriesHere(), std::set<std::string>{"out.map"});
 }
 
 // How many files the process has open, where the system lists them; -1
@@ -258,21 +253,20 @@ TEST(Files, DestinationAppearingBeforeThePlacingIsReplacedOrRefused) {
 // the system lists a process's open files.
 TEST(Files, BatchEndsWithNoFileLeftOpen) {
     if (openFileCount() < 0) GTEST_SKIP() << "no list of open files here";
-    auto countOpen = [] { return openFileCount(); };
     TempDir dir;
     std::vector<std::string> names;
     for (int k = 0; k < 20; ++k) {
         names.push_back(std::to_string(k) + ".tga");
         writeText(names.back(), "old");
     }
-    auto before = countOpen();
+    auto before = openFileCount();
     replaceBatch_t batch;
     std::string reason;
     for (const std::string& name : names) ASSERT_TRUE(queueReplace(batch, name, "new!", 4, reason)) << reason;
     std::filesystem::remove("7.tga");
     makeFolder("7.tga");
     std::vector<replaceFailure_t> failures = finishReplaceBatch(batch);
-    EXPECT_EQ(countOpen(), before);
+    EXPECT_EQ(openFileCount(), before);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].destination, "7.tga");
     for (const std::string& name : names) {
