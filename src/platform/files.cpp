@@ -62,6 +62,21 @@ replaceFile_t& replaceFile_t::operator=(replaceFile_t&& other) noexcept {
 
 replaceFile_t::~replaceFile_t() { abandonQuietly(*this); }
 
+// The temporary file is unbuffered: once written, the bytes are with the
+// system, and a failure to take them shows in the write itself.
+bool queueReplace(replaceBatch_t& batch, const std::string& destination, const void* bytes, size_t count,
+                  std::string& reason) {
+    replaceFile_t out;
+    if (!openReplaceWith(out, destination, bytes, count, reason)) return false;
+    if (out.failed) {
+        reason = out.reason;
+        abandonReplace(out);
+        return false;
+    }
+    batch.files.push_back(std::move(out));
+    return true;
+}
+
 bool writeFileReplacing(const std::string& destination, const void* bytes, size_t count, std::string& reason) {
     replaceFile_t out;
     if (!openReplaceWith(out, destination, bytes, count, reason)) return false;

@@ -656,20 +656,6 @@ bool commitReplace(replaceFile_t& out) {
     return placeReplace(out);
 }
 
-bool queueReplace(replaceBatch_t& batch, const std::string& destination, const void* bytes, size_t count,
-                  std::string& reason) {
-    replaceFile_t out;
-    if (!openReplaceWith(out, destination, bytes, count, reason)) return false;
-    if (!out.failed && std::fflush(out.file) != 0) failWith(out, errno);
-    if (out.failed) {
-        reason = out.reason;
-        abandonReplace(out);
-        return false;
-    }
-    batch.files.push_back(std::move(out));
-    return true;
-}
-
 bool replaceBatchFull(const replaceBatch_t& batch) {
     if (batch.files.size() >= batchOpenFiles()) return true;
     size_t named = 0;

@@ -438,20 +438,6 @@ bool commitReplace(replaceFile_t& out) {
     return placeReplace(out);
 }
 
-bool queueReplace(replaceBatch_t& batch, const std::string& destination, const void* bytes, size_t count,
-                  std::string& reason) {
-    replaceFile_t out;
-    if (!openReplaceWith(out, destination, bytes, count, reason)) return false;
-    if (!out.failed && std::fflush(out.file) != 0) fail(out, streamReason(ERROR_WRITE_FAULT));
-    if (out.failed) {
-        reason = out.reason;
-        abandonReplace(out);
-        return false;
-    }
-    batch.files.push_back(std::move(out));
-    return true;
-}
-
 bool replaceBatchFull(const replaceBatch_t& batch) { return batch.files.size() >= batchFiles; }
 
 std::vector<replaceFailure_t> finishReplaceBatch(replaceBatch_t& batch) {
