@@ -51,6 +51,11 @@ void areaClipWithin(area_t* area, clipBudget_t budget, bool shapesClean) {
     while (i < area->shapes.size()) {
         int32_t r = clipPieceWithin(&area->shapes[i], &piece, budget, shapesClean || clean || i >= given, turns[i], pieceTurns);
         if (r == clipConvex) {
+            // A split writes its long piece into the room of the outline it
+            // cut, so the last piece of a large outline may end in a room
+            // many times its size: it keeps only what it uses.
+            std::vector<point_t>& points = area->shapes[i].points;
+            if (points.capacity() > 2 * points.size() + 16) points.shrink_to_fit();
             turns[i] = shapeTurns_t{};
             ++i;
             clean = false;

@@ -11,7 +11,7 @@
 #include "base/log.h"
 #include "geometry/outline.h"
 #include "geometry/shapeops.h"
-#include "support/logcapture.h"
+#include "support/largemaps.h"
 #include "support/logcapture.h"
 #include "support/roomshapes.h"
 #include "support/sectormaps.h"
@@ -276,6 +276,25 @@ TEST(AreaClip, PiecesAreConvexAndCoverTheOutline) {
         EXPECT_GE(pieces, 1);
         EXPECT_NEAR(total, expected, 1e-9 * expected);
     }
+}
+
+// The long remainder of a large outline is cut in the room of the outline
+// cut before it; the piece that ends in that room gives back what it does
+// not use, so that a hall of many pillars holds its pieces, not its rooms.
+TEST(AreaClip, PiecesHoldLittleMoreRoomThanTheirPoints) {
+    startLog(0, "");
+    map_t map = pillarHall(300);
+    area_t area;
+    ASSERT_EQ(Sector2Area(&map, 0, &area, 0), 0);
+    areaClip(&area);
+    ASSERT_EQ(errorCount(), 0);
+    size_t points = 0, room = 0;
+    for (const shape_t& piece : area.shapes) {
+        EXPECT_LE(piece.points.capacity(), 2 * piece.points.size() + 16);
+        points += piece.points.size();
+        room += piece.points.capacity();
+    }
+    EXPECT_LE(room, 2 * points);
 }
 
 }  // namespace
