@@ -516,8 +516,8 @@ const double largestDouble = std::numeric_limits<double>::max();
 bool finite(const vertex_t& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool finite(const face_t& face) {
-    return std::isfinite(face.xOffset) & std::isfinite(face.yOffset) & std::isfinite(face.rotation) &
-           std::isfinite(face.xScale) & std::isfinite(face.yScale);
+    return std::isfinite(face.xOffset) && std::isfinite(face.yOffset) && std::isfinite(face.rotation) &&
+           std::isfinite(face.xScale) && std::isfinite(face.yScale);
 }
 
 // The factors from Build units to Quake units: 16 Build units to one
@@ -591,7 +591,10 @@ int32_t scaleAndCheck(areaList_t& list, const mapScale_t& scale) {
     int32_t unprintable = -1;
     for (size_t i = 0; i < list.items.size(); ++i) {
         area_t& area = list.items[i];
-        bool finitePlanes = scalePlane(area.planeA, f) & scalePlane(area.planeB, f);
+        // Both planes are scaled, whatever the first gives.
+        bool finiteA = scalePlane(area.planeA, f);
+        bool finiteB = scalePlane(area.planeB, f);
+        bool finitePlanes = finiteA && finiteB;
         // Records past the count and records without brushes print nothing.
         int32_t printed = i < size_t(list.count) ? brushShapes(area) : 0;
         bool finiteArea = printed <= 0 || (finitePlanes && finite(area.faceA) && finite(area.faceB));
