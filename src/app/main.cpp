@@ -1,4 +1,8 @@
 #include "app/program.h"
 #include "platform/arguments.h"
+#include "platform/heap.h"
 
-int main(int argc, char** argv) { return runProgram(programArguments(argc, argv)); }
+int main(int argc, char** argv) {
+    keepFreedMemory();
+    return runProgram(programArguments(argc, argv));
+}
